@@ -1,0 +1,136 @@
+#include "serialportmanager.h"
+
+#include <QMetaEnum>
+#include <QSerialPortInfo>
+#include <QtDebug>
+
+#include <poll.h>
+
+namespace {
+
+// A pseudo-terminal or a driver whose device vanished may read end-of-file
+// instead of failing with a resource error; the hang-up shows in poll().
+bool hasHungUp(int fd)
+{
+    if (fd < 0)
+        return false;
+    pollfd entry { fd, POLLIN, 0 };
+    return ::poll(&entry, 1, 0) > 0 && (entry.revents & (POLLHUP | POLLERR | POLLNVAL));
+}
+
+} // namespace
+
+SerialPortManager::SerialPortManager(QObject *parent)
+    : QObject(parent)
+    , m_serialPort(new QSerialPort(this))
+    , m_portListModel(new QStringListModel(this))
+{
+    connect(m_serialPort, &QSerialPort::readyRead, this, &SerialPortManager::onDataRead);
+    connect(m_serialPort, &QSerialPort::errorOccurred, this, &SerialPortManager::onSerialPortError);
+    enumerate();
+}
+
+void SerialPortManager::setSettings(const SerialPortSettings &settings)
+{
+    m_serialPort->setBaudRate(settings.baudRate, QSerialPort::AllDirections);
+    m_serialPort->setDataBits(static_cast<QSerialPort::DataBits>(settings.dataBits));
+    m_serialPort->setParity(static_cast<QSerialPort::Parity>(settings.parity));
+    m_serialPort->setStopBits(static_cast<QSerialPort::StopBits>(settings.stopBits));
+    m_serialPort->setFlowControl(static_cast<QSerialPort::FlowControl>(settings.flowControl));
+}
+
+bool SerialPortManager::open(const QString &portName)
+{
+    if (m_serialPort->isOpen())
+        return false;
+
+    m_serialPort->setPortName(portName);
+    if (m_serialPort->open(QIODevice::ReadWrite)) {
+        m_lostReported = false;
+        return true;
+    }
+
+    emit serialError(QStringLiteral("Unable to open port ") + portName);
+    return false;
+}
+
+void SerialPortManager::close()
+{
+    m_pendingLines.clear();
+    if (m_serialPort->isOpen())
+        m_serialPort->close();
+}
+
+void SerialPortManager::write(const QByteArray &data)
+{
+    if (m_serialPort->write(data) != data.size())
+        qCritical().noquote() << "Failed to write data to port:" << m_serialPort->errorString();
+}
+
+void SerialPortManager::enumerate()
+{
+    QStringList names;
+    const QList<QSerialPortInfo> ports = QSerialPortInfo::availablePorts();
+    for (const QSerialPortInfo &info : ports)
+        names.append(info.portName());
+    m_portListModel->setStringList(names);
+    emit portListModelChanged();
+}
+
+QStringListModel *SerialPortManager::portListModel() const
+{
+    return m_portListModel;
+}
+
+void SerialPortManager::onDataRead()
+{
+    while (m_serialPort->canReadLine()) {
+        const QByteArray line = m_serialPort->readLine().trimmed();
+        m_pendingLines.enqueue(QString::fromUtf8(line));
+    }
+    if (m_pendingLines.isEmpty() || m_deliveryScheduled)
+        return;
+
+    // QSerialPort does not emit readyRead again while an emission is being
+    // handled. Lines are therefore handed out from a queued call, outside the
+    // emission: a handler that waits in a nested event loop for the next answer
+    // still gets it, through a nested delivery that takes the following lines.
+    m_deliveryScheduled = true;
+    QMetaObject::invokeMethod(this, &SerialPortManager::deliverLines, Qt::QueuedConnection);
+}
+
+void SerialPortManager::deliverLines()
+{
+    m_deliveryScheduled = false;
+    while (!m_pendingLines.isEmpty())
+        emit doneReading(m_pendingLines.dequeue());
+}
+
+void SerialPortManager::onSerialPortError(QSerialPort::SerialPortError error)
+{
+    if (error == QSerialPort::NoError)
+        return;
+
+    qCritical().noquote() << QMetaEnum::fromType<QSerialPort::SerialPortError>().valueToKey(error)
+                                  + QStringLiteral(":")
+                          << m_serialPort->errorString();
+
+    const bool hungUp = error == QSerialPort::ReadError && hasHungUp(m_serialPort->handle());
+    if (error != QSerialPort::ResourceError && !hungUp)
+        return;
+
+    // Qt stops reading after a resource error, but a hang-up read as end-of-file
+    // would wake the event loop forever: close such a port (from the event loop,
+    // not inside the port's own notification).
+    if (hungUp)
+        QMetaObject::invokeMethod(this, &SerialPortManager::close, Qt::QueuedConnection);
+    if (!m_lostReported) {
+        m_lostReported = true;
+        emit serialError(QStringLiteral("The evaluation kit is not reachable, it may have been unplugged"));
+    }
+}
+
+bool SerialPortManager::isOpen() const
+{
+    return m_serialPort->isOpen();
+}

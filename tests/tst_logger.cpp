@@ -1,0 +1,180 @@
+#include "logger.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QtTest>
+
+// The clock is frozen so that the time stamp is exact.
+class TestLogger : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void logLine_data();
+    void logLine();
+    void clearLogs();
+    void exportLogs_data();
+    void exportLogs();
+    void exportToAwkwardPaths_data();
+    void exportToAwkwardPaths();
+    void exportFailureIsReported_data();
+    void exportFailureIsReported();
+
+private:
+    QString lastLog(const std::function<void()> &action);
+
+    std::unique_ptr<Logger> m_logger;
+    QDateTime m_now;
+};
+
+void TestLogger::init()
+{
+    m_logger = std::make_unique<Logger>();
+    m_logger->setClock([this] { return m_now; });
+}
+
+QString TestLogger::lastLog(const std::function<void()> &action)
+{
+    QSignalSpy created(m_logger.get(), &Logger::logCreated);
+    action();
+    return created.isEmpty() ? QString() : created.constLast().at(0).toString();
+}
+
+void TestLogger::logLine_data()
+{
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<qint64>("offset");
+    QTest::addColumn<int>("source");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("line");
+
+    const QDateTime beforeMidnight(QDate(2023, 3, 25), QTime(23, 59, 59, 999), Qt::UTC);
+    const QDateTime afterMidnight(QDate(2023, 3, 26), QTime(0, 0, 0, 5), Qt::UTC);
+    const QDateTime morning(QDate(2023, 1, 5), QTime(9, 3, 7, 42), Qt::UTC);
+
+    QTest::newRow("request line") << morning << qint64(0) << int(Logger::APP) << "AT+PING=?\r\n"
+                                  << "[09:03:07:042] [APP] AT+PING=?";
+    QTest::newRow("module tag") << morning << qint64(0) << int(Logger::VYX) << "+OK" << "[09:03:07:042] [VYX] +OK";
+    QTest::newRow("roamlet tag") << morning << qint64(0) << int(Logger::RLT) << "+OK" << "[09:03:07:042] [RLT] +OK";
+    QTest::newRow("empty text") << morning << qint64(0) << int(Logger::VYX) << "" << "[09:03:07:042] [VYX]";
+    QTest::newRow("leading blanks kept") << morning << qint64(0) << int(Logger::APP) << "  x"
+                                         << "[09:03:07:042] [APP]   x";
+    QTest::newRow("inner line break kept") << morning << qint64(0) << int(Logger::APP) << "a\nb\n"
+                                           << "[09:03:07:042] [APP] a\nb";
+    QTest::newRow("no offset before midnight") << beforeMidnight << qint64(0) << int(Logger::APP) << "x"
+                                               << "[23:59:59:999] [APP] x";
+    QTest::newRow("offset forward across midnight")
+            << beforeMidnight << qint64(3600) << int(Logger::APP) << "x" << "[00:59:59:999] [APP] x";
+    QTest::newRow("offset back across midnight")
+            << afterMidnight << qint64(-60) << int(Logger::APP) << "x" << "[23:59:00:005] [APP] x";
+    QTest::newRow("offset of days") << morning << qint64(-3 * 86400 + 1) << int(Logger::APP) << "x"
+                                    << "[09:03:08:042] [APP] x";
+}
+
+void TestLogger::logLine()
+{
+    QFETCH(QDateTime, now);
+    QFETCH(qint64, offset);
+    QFETCH(int, source);
+    QFETCH(QString, text);
+    QFETCH(QString, line);
+
+    m_now = now;
+    m_logger->setUtcOffset(offset);
+    QCOMPARE(lastLog([&] { m_logger->createLog(static_cast<Logger::Source>(source), text); }), line);
+}
+
+void TestLogger::clearLogs()
+{
+    QSignalSpy cleared(m_logger.get(), &Logger::logsCleared);
+    m_logger->clearLogs();
+    QCOMPARE(cleared.size(), 1);
+}
+
+void TestLogger::exportLogs_data()
+{
+    QTest::addColumn<QString>("logs");
+    QTest::addColumn<bool>("filter");
+    QTest::addColumn<QByteArray>("file");
+
+    const QString session = QStringLiteral("[10:00:00:000] [APP] AT+UDATE=?\n"
+                                           "[10:00:00:120] [VYX] +UDATE=2023-1-5T10:0:0Z\n"
+                                           "[10:00:01:000] [APP] AT+RST=");
+    QString sessionCrLf = session;
+    sessionCrLf.replace(QLatin1String("\n"), QLatin1String("\r\n"));
+
+    QTest::newRow("filtered") << session << true << QByteArray("AT+UDATE=?\nAT+RST=\n");
+    QTest::newRow("filtered CR LF") << sessionCrLf << true << QByteArray("AT+UDATE=?\nAT+RST=\n");
+    QTest::newRow("filter ignores the tag") << "[10:00:00:000] [VYX] AT+ID=?" << true << QByteArray("AT+ID=?\n");
+    QTest::newRow("lower-case command") << "[10:00:00:000] [APP] at+id=?" << true << QByteArray();
+    QTest::newRow("long tag") << "[10:00:00:000] [APPX] AT+ID=?" << true << QByteArray();
+    QTest::newRow("nothing after plus") << "[10:00:00:000] [APP] AT+" << true << QByteArray();
+    QTest::newRow("unfiltered") << session << false << session.toUtf8();
+    QTest::newRow("unfiltered utf-8") << QStringLiteral("[..] [VYX] +RX=\u00e9") << false
+                                      << QByteArray("[..] [VYX] +RX=\xc3\xa9");
+}
+
+void TestLogger::exportLogs()
+{
+    QFETCH(QString, logs);
+    QFETCH(bool, filter);
+    QFETCH(QByteArray, file);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("log.txt"));
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("previous content that is longer than the new one\n");
+    old.close();
+
+    QVERIFY(m_logger->exportLogsToFile(QUrl::fromLocalFile(path).toString(), logs, filter));
+    QFile exported(path);
+    QVERIFY(exported.open(QIODevice::ReadOnly));
+    QCOMPARE(exported.readAll(), file);
+}
+
+void TestLogger::exportToAwkwardPaths_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("blank") << "my logs.txt";
+    QTest::newRow("hash") << "log#1.txt";
+    QTest::newRow("percent") << "100%.txt";
+    QTest::newRow("non-ascii") << QStringLiteral("journal-\u00e9t\u00e9.txt");
+}
+
+void TestLogger::exportToAwkwardPaths()
+{
+    QFETCH(QString, name);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    QVERIFY(m_logger->exportLogsToFile(QUrl::fromLocalFile(path).toString(), QStringLiteral("x"), false));
+    QVERIFY(QFile::exists(path));
+}
+
+void TestLogger::exportFailureIsReported_data()
+{
+    QTest::addColumn<QString>("url");
+
+    QTest::newRow("missing directory") << QUrl::fromLocalFile("/nonexistent-vyx-dir/log.txt").toString();
+    QTest::newRow("not a file url") << "https://example.invalid/log.txt";
+    QTest::newRow("empty") << "";
+    QTest::newRow("full device") << QUrl::fromLocalFile("/dev/full").toString();
+}
+
+void TestLogger::exportFailureIsReported()
+{
+    QFETCH(QString, url);
+
+    bool result = true;
+    const QString log = lastLog([&] { result = m_logger->exportLogsToFile(url, QStringLiteral("x"), false); });
+    QVERIFY(!result);
+    QVERIFY2(log.contains(QLatin1String("[APP] Unable to export logs")), qPrintable(log));
+}
+
+QTEST_GUILESS_MAIN(TestLogger)
+#include "tst_logger.moc"

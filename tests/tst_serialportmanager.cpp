@@ -1,0 +1,266 @@
+#include "fakedevice.h"
+#include "serialportmanager.h"
+
+#include <QEventLoop>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QtTest>
+
+#include <termios.h>
+
+Q_DECLARE_METATYPE(SerialPortSettings)
+
+// The serial link against the scripted device on a real pseudo-terminal.
+class TestSerialPortManager : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void lineSettingsReachThePort_data();
+    void lineSettingsReachThePort();
+    void openMissingPortFails();
+    void openTwiceFails();
+    void linesAreSplitAtLineFeeds_data();
+    void linesAreSplitAtLineFeeds();
+    void linesAreDeliveredWhileAHandlerWaits();
+    void writtenLinesReachTheDevice();
+    void lostDeviceIsReported();
+    void closeForgetsPendingLines();
+    void enumerateRefreshesTheList();
+
+private:
+    bool openPort(const SerialPortSettings &settings = {});
+
+    std::unique_ptr<FakeDevice> m_device;
+    std::unique_ptr<SerialPortManager> m_manager;
+};
+
+void TestSerialPortManager::init()
+{
+    m_device = std::make_unique<FakeDevice>();
+    QVERIFY(m_device->start());
+    m_manager = std::make_unique<SerialPortManager>();
+}
+
+void TestSerialPortManager::cleanup()
+{
+    m_manager.reset();
+    m_device.reset();
+}
+
+bool TestSerialPortManager::openPort(const SerialPortSettings &settings)
+{
+    m_manager->setSettings(settings);
+    return m_manager->open(m_device->portName());
+}
+
+void TestSerialPortManager::lineSettingsReachThePort_data()
+{
+    QTest::addColumn<SerialPortSettings>("settings");
+    QTest::addColumn<speed_t>("speed");
+    QTest::addColumn<tcflag_t>("setFlags");
+    QTest::addColumn<tcflag_t>("clearFlags");
+
+    SerialPortSettings board;
+    board.baudRate = QSerialPort::Baud9600;
+    QTest::newRow("9600 8N1") << board << speed_t(B9600) << tcflag_t(CS8) << tcflag_t(PARENB | CSTOPB | CRTSCTS);
+
+    board.baudRate = QSerialPort::Baud115200;
+    QTest::newRow("115200 8N1") << board << speed_t(B115200) << tcflag_t(CS8)
+                                << tcflag_t(PARENB | CSTOPB | CRTSCTS);
+
+    // A pseudo-terminal forces 8 bits without parity; stop bits and flow control show.
+    SerialPortSettings other;
+    other.baudRate = QSerialPort::Baud19200;
+    other.stopBits = QSerialPort::TwoStop;
+    other.flowControl = QSerialPort::HardwareControl;
+    QTest::newRow("19200 8N2 RTS/CTS") << other << speed_t(B19200) << tcflag_t(CS8 | CSTOPB | CRTSCTS)
+                                       << tcflag_t(PARENB);
+}
+
+void TestSerialPortManager::lineSettingsReachThePort()
+{
+    QFETCH(SerialPortSettings, settings);
+    QFETCH(speed_t, speed);
+    QFETCH(tcflag_t, setFlags);
+    QFETCH(tcflag_t, clearFlags);
+
+    QVERIFY(openPort(settings));
+    termios attributes;
+    QVERIFY(m_device->lineSettings(&attributes));
+    QCOMPARE(cfgetispeed(&attributes), speed);
+    QCOMPARE(cfgetospeed(&attributes), speed);
+    QCOMPARE(attributes.c_cflag & CSIZE, setFlags & CSIZE);
+    QCOMPARE(attributes.c_cflag & (setFlags & ~CSIZE), setFlags & ~CSIZE);
+    QCOMPARE(attributes.c_cflag & clearFlags, tcflag_t(0));
+}
+
+void TestSerialPortManager::openMissingPortFails()
+{
+    QSignalSpy errors(m_manager.get(), &SerialPortManager::serialError);
+    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^DeviceNotFoundError:"));
+    QVERIFY(!m_manager->open(QStringLiteral("/dev/no-such-vyx-port")));
+    QCOMPARE(errors.size(), 1);
+    QCOMPARE(errors.at(0).at(0).toString(), QStringLiteral("Unable to open port /dev/no-such-vyx-port"));
+}
+
+void TestSerialPortManager::openTwiceFails()
+{
+    QVERIFY(openPort());
+    QSignalSpy errors(m_manager.get(), &SerialPortManager::serialError);
+    QVERIFY(!m_manager->open(m_device->portName()));
+    QVERIFY(errors.isEmpty());
+
+    // Still open and working.
+    QSignalSpy lines(m_manager.get(), &SerialPortManager::doneReading);
+    m_device->sendLine(QStringLiteral("+OK"));
+    QTRY_COMPARE(lines.size(), 1);
+}
+
+void TestSerialPortManager::linesAreSplitAtLineFeeds_data()
+{
+    QTest::addColumn<QList<QByteArray>>("chunks");
+    QTest::addColumn<QStringList>("lines");
+
+    QTest::newRow("one line") << QList<QByteArray> { "+OK\r\n" } << QStringList { "+OK" };
+    QTest::newRow("line in two chunks") << QList<QByteArray> { "+UDA", "TE=2023-1-5T9:3:7Z\r\n" }
+                                        << QStringList { "+UDATE=2023-1-5T9:3:7Z" };
+    QTest::newRow("two lines in one chunk") << QList<QByteArray> { "+OK\r\n+ID=12ab\r\n" }
+                                            << QStringList { "+OK", "+ID=12ab" };
+    QTest::newRow("lone CR LF") << QList<QByteArray> { "\r\n" } << QStringList { "" };
+    QTest::newRow("blanks around") << QList<QByteArray> { " \t+OK  \r\n" } << QStringList { "+OK" };
+    QTest::newRow("blanks inside kept") << QList<QByteArray> { "ROAMLET -- SLEEP\n" }
+                                        << QStringList { "ROAMLET -- SLEEP" };
+    QTest::newRow("lone CR ends nothing") << QList<QByteArray> { "+OK\r", "+ID=1\r" } << QStringList();
+    QTest::newRow("CR then LF later") << QList<QByteArray> { "+OK\r", "\n" } << QStringList { "+OK" };
+    QTest::newRow("invalid utf-8") << QList<QByteArray> { "+RX=\xff\xfe\r\n" }
+                                   << QStringList { QStringLiteral("+RX=\uFFFD\uFFFD") };
+    QTest::newRow("utf-8") << QList<QByteArray> { "+RX=\xc3\xa9\n" } << QStringList { QStringLiteral("+RX=\u00e9") };
+}
+
+void TestSerialPortManager::linesAreSplitAtLineFeeds()
+{
+    QFETCH(QList<QByteArray>, chunks);
+    QFETCH(QStringList, lines);
+
+    QVERIFY(openPort());
+    QSignalSpy received(m_manager.get(), &SerialPortManager::doneReading);
+    m_device->sendChunks(chunks, 30);
+
+    // Each chunk is handed out before the next is sent; a partial line gives nothing.
+    QTest::qWait(30 * int(chunks.size()) + 150);
+    QStringList got;
+    for (const QList<QVariant> &args : received)
+        got.append(args.at(0).toString());
+    QCOMPARE(got, lines);
+}
+
+void TestSerialPortManager::linesAreDeliveredWhileAHandlerWaits()
+{
+    QVERIFY(openPort());
+
+    // The handler of the first line waits in a nested loop for the second, as a
+    // device request does; the third arrives after both waits are over.
+    QStringList order;
+    bool secondArrivedDuringWait = false;
+    bool waiting = false;
+    QEventLoop *loop = nullptr;
+    connect(m_manager.get(), &SerialPortManager::doneReading, this, [&](const QString &line) {
+        order.append(line);
+        if (line == QLatin1String("+A")) {
+            QEventLoop wait;
+            loop = &wait;
+            waiting = true;
+            QTimer::singleShot(3000, &wait, &QEventLoop::quit);
+            m_device->sendLine(QStringLiteral("+B"));
+            wait.exec(QEventLoop::ExcludeUserInputEvents);
+            waiting = false;
+            loop = nullptr;
+        } else if (line == QLatin1String("+B")) {
+            secondArrivedDuringWait = waiting;
+            if (loop)
+                loop->quit();
+        }
+    });
+
+    m_device->sendLine(QStringLiteral("+A"));
+    QTRY_COMPARE(order.size(), 2);
+    QVERIFY(secondArrivedDuringWait);
+    m_device->sendLine(QStringLiteral("+C"));
+    QTRY_COMPARE(order.size(), 3);
+    QTest::qWait(50);
+    QCOMPARE(order, (QStringList { "+A", "+B", "+C" }));
+}
+
+void TestSerialPortManager::writtenLinesReachTheDevice()
+{
+    QVERIFY(openPort());
+    m_manager->write("AT+PING=?\r\n");
+    m_manager->write("AT+ID=?\r\n");
+    QTRY_COMPARE(m_device->requests(), (QStringList { "AT+PING=?", "AT+ID=?" }));
+}
+
+void TestSerialPortManager::lostDeviceIsReported()
+{
+    QVERIFY(openPort());
+    QSignalSpy errors(m_manager.get(), &SerialPortManager::serialError);
+    static int diagnostics = 0;
+    diagnostics = 0;
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {
+        ++diagnostics;
+    });
+    m_device->hangUp();
+    QTRY_VERIFY(!errors.isEmpty());
+
+    // Reported once, and the vanished device does not keep waking the event loop.
+    QTest::qWait(300);
+    qInstallMessageHandler(previous);
+    QCOMPARE(errors.size(), 1);
+    QCOMPARE(errors.at(0).at(0).toString(),
+             QStringLiteral("The evaluation kit is not reachable, it may have been unplugged"));
+    QVERIFY2(diagnostics < 5, qPrintable(QString::number(diagnostics)));
+
+    // The port can be closed and another one opened.
+    m_manager->close();
+    FakeDevice other;
+    QVERIFY(other.start());
+    m_manager->setSettings({});
+    QVERIFY(m_manager->open(other.portName()));
+    QSignalSpy lines(m_manager.get(), &SerialPortManager::doneReading);
+    other.sendLine(QStringLiteral("+OK"));
+    QTRY_COMPARE(lines.size(), 1);
+}
+
+void TestSerialPortManager::closeForgetsPendingLines()
+{
+    QVERIFY(openPort());
+    int handled = 0;
+    connect(m_manager.get(), &SerialPortManager::doneReading, this, [&](const QString &) {
+        ++handled;
+        m_manager->close(); // a disconnection inside a line handler
+    });
+    m_device->sendRaw("+A\r\n+B\r\n+C\r\n");
+    QTRY_VERIFY(handled > 0);
+    QTest::qWait(100);
+    QCOMPARE(handled, 1);
+
+    // A reopened port starts with no stray line.
+    QVERIFY(openPort());
+    QTest::qWait(50);
+    QCOMPARE(handled, 1);
+}
+
+void TestSerialPortManager::enumerateRefreshesTheList()
+{
+    QSignalSpy changed(m_manager.get(), &SerialPortManager::portListModelChanged);
+    m_manager->portListModel()->setStringList({ "stale" });
+    m_manager->enumerate();
+    QCOMPARE(changed.size(), 1);
+    QVERIFY(!m_manager->portListModel()->stringList().contains(QStringLiteral("stale")));
+}
+
+QTEST_GUILESS_MAIN(TestSerialPortManager)
+#include "tst_serialportmanager.moc"
