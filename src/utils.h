@@ -3,6 +3,8 @@
 #include <QMetaEnum>
 #include <QString>
 
+#include <algorithm>
+
 namespace Utils {
 
 // Value of the enumerator of E whose key text is exactly `key` (case-sensitive),
@@ -26,6 +28,17 @@ template<typename E>
 QString enumToString(int value)
 {
     return QString::fromLatin1(QMetaEnum::fromType<E>().valueToKey(value));
+}
+
+// True when every character of `text` is an ASCII hexadecimal digit (vacuously
+// for an empty text). Texts that end up as AT parameters must pass this, since a
+// comma, CR or LF would add parameters or a second command to the line.
+inline bool isHexText(const QString &text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F');
+    });
 }
 
 } // namespace Utils
