@@ -1,0 +1,100 @@
+#include "httptestserver.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSslServer>
+#include <QTcpSocket>
+
+HttpTestServer::HttpTestServer(QObject *parent)
+    : QObject(parent)
+{
+}
+
+bool HttpTestServer::listen()
+{
+    return start(new QTcpServer(this), QStringLiteral("http"));
+}
+
+bool HttpTestServer::listenTls(const QSslCertificate &certificate, const QSslKey &key)
+{
+    auto *server = new QSslServer(this);
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.setLocalCertificate(certificate);
+    configuration.setPrivateKey(key);
+    configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
+    server->setSslConfiguration(configuration);
+    return start(server, QStringLiteral("https"));
+}
+
+bool HttpTestServer::start(QTcpServer *server, const QString &scheme)
+{
+    m_server = server;
+    m_scheme = scheme;
+    connect(server, &QTcpServer::pendingConnectionAvailable, this, [this] {
+        while (QTcpSocket *socket = m_server->nextPendingConnection())
+            serve(socket);
+    });
+    return server->listen(QHostAddress::LocalHost, 0);
+}
+
+void HttpTestServer::respond(int status, const QByteArray &body)
+{
+    m_status = status;
+    m_body = body;
+}
+
+void HttpTestServer::setSilent(bool silent)
+{
+    m_silent = silent;
+}
+
+QUrl HttpTestServer::url(const QString &pathAndQuery) const
+{
+    return QUrl(QStringLiteral("%1://127.0.0.1:%2%3").arg(m_scheme).arg(m_server->serverPort()).arg(pathAndQuery));
+}
+
+int HttpTestServer::requestCount() const
+{
+    return m_requestCount;
+}
+
+void HttpTestServer::serve(QTcpSocket *socket)
+{
+    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    auto request = std::make_shared<QByteArray>();
+    connect(socket, &QTcpSocket::readyRead, socket, [this, socket, request] {
+        request->append(socket->readAll());
+        if (!request->contains("\r\n\r\n"))
+            return;
+        request->clear();
+        ++m_requestCount;
+        if (m_silent)
+            return;
+        QByteArray answer = "HTTP/1.1 " + QByteArray::number(m_status) + " Scripted\r\n";
+        answer += "Content-Type: application/json\r\nContent-Length: " + QByteArray::number(m_body.size())
+                + "\r\nConnection: close\r\n\r\n" + m_body;
+        socket->write(answer);
+        socket->disconnectFromHost();
+    });
+}
+
+TestCertificate TestCertificate::create(const QString &directory, const QString &name)
+{
+    const QString certPath = QDir(directory).filePath(name + QStringLiteral(".crt"));
+    const QString keyPath = QDir(directory).filePath(name + QStringLiteral(".key"));
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"),
+                  { "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=127.0.0.1",
+                    "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", keyPath, "-out", certPath });
+    openssl.waitForFinished(30000);
+
+    TestCertificate result;
+    QFile cert(certPath);
+    QFile key(keyPath);
+    if (cert.open(QIODevice::ReadOnly) && key.open(QIODevice::ReadOnly)) {
+        result.certificate = QSslCertificate(cert.readAll(), QSsl::Pem);
+        result.key = QSslKey(key.readAll(), QSsl::Rsa, QSsl::Pem);
+    }
+    return result;
+}
