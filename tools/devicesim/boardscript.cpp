@@ -205,12 +205,25 @@ QMap<AtCmdHandler::CmdId, QString> BoardScript::reports() const
     return m_reports;
 }
 
-QStringList BoardScript::answer(const QString &request) const
+namespace {
+
+QRegularExpressionMatch matchRequest(const QString &request)
 {
     static const QRegularExpression requestRegex(QStringLiteral("^AT\\+(?<CMD>[A-Z_]+)=(?<VALUES>.*)$"));
+    return requestRegex.match(request);
+}
 
-    const QRegularExpressionMatch match = requestRegex.match(request);
-    const int id = match.hasMatch() ? Utils::stringToEnum<AtCmdHandler::CmdId>(match.captured(u"CMD")) : -1;
+} // namespace
+
+int BoardScript::commandOf(const QString &request)
+{
+    const QRegularExpressionMatch match = matchRequest(request);
+    return match.hasMatch() ? Utils::stringToEnum<AtCmdHandler::CmdId>(match.captured(u"CMD")) : -1;
+}
+
+QStringList BoardScript::answer(const QString &request) const
+{
+    const int id = commandOf(request);
     if (id < 0)
         return { errorLine(UnknownCommandError) };
     const auto cmdId = static_cast<AtCmdHandler::CmdId>(id);
@@ -218,7 +231,7 @@ QStringList BoardScript::answer(const QString &request) const
     if (m_hooks.contains(cmdId))
         return m_hooks.value(cmdId);
 
-    const QString values = match.captured(u"VALUES");
+    const QString values = matchRequest(request).captured(u"VALUES");
     if (values == QLatin1String("?"))
         return m_queryAnswers.value(cmdId, { errorLine(UnknownCommandError) });
 

@@ -27,6 +27,8 @@ public:
 
     // The lines sent for one request line (trimmed); empty: nothing is sent.
     QStringList answer(const QString &request) const;
+    // The command a request line names, -1 for no known command.
+    static int commandOf(const QString &request);
     // For FakeDevice::setResponder; the script must outlive the device's use of it.
     FakeDevice::Responder responder() const;
 

@@ -1,23 +1,54 @@
-// Serves a scripted fake device on a pseudo-terminal, for trying the program by
+// Serves a simulated device on a pseudo-terminal, for trying the program by
 // hand: prints the port path to open, then answers until interrupted.
 //
-//   vyx-devicesim [--board VYX1|VYX2|MOX|ROAMLET] [SCRIPT]
+//   vyx-devicesim [--board VYX1|VYX2|MOX|ROAMLET] [--idle MS] [SCRIPT]
 //
-// --board answers as that board type does (BoardScript). SCRIPT holds one rule
-// a line: the request, a tab, then the answers separated by tabs, e.g.
-// "AT+PING=?<TAB>+OK"; its rules come before the board's answers. Lines
-// starting with # are comments.
+// --board answers as that board type does (a Roamlet starts asleep); without
+// it, requests outside the SCRIPT's rules draw the unknown-command error. SCRIPT holds one rule a line: the request,
+// a tab, then the answers separated by tabs, e.g. "AT+PING=?<TAB>+OK"; its
+// rules come before the board's answers. Lines starting with # are comments.
+// --idle puts a Roamlet to sleep after MS milliseconds without a request.
+//
+// Commands on standard input, one a line: "button" presses the Roamlet's
+// button, "sleep" puts it to sleep, "hangup" closes the device side; any other
+// text is sent to the program as a line of the device.
 
 #include "boardscript.h"
 #include "fakedevice.h"
+#include "simulatedboard.h"
 #include "utils.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
+#include <QSocketNotifier>
 #include <QTextStream>
 
 #include <memory>
+#include <unistd.h>
+
+namespace {
+
+using Rules = QList<QPair<QString, QStringList>>;
+
+bool readRules(const QString &path, Rules *rules)
+{
+    QFile script(path);
+    if (!script.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    QTextStream in(&script);
+    while (!in.atEnd()) {
+        const QString line = in.readLine();
+        if (line.trimmed().isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        QStringList fields = line.split(QLatin1Char('\t'));
+        const QString request = fields.takeFirst().trimmed();
+        rules->append({ request, fields });
+    }
+    return true;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -27,50 +58,70 @@ int main(int argc, char *argv[])
     parser.addHelpOption();
     const QCommandLineOption boardOption(QStringLiteral("board"), QStringLiteral("Answer as this board type."),
                                          QStringLiteral("VYX1|VYX2|MOX|ROAMLET"));
+    const QCommandLineOption idleOption(QStringLiteral("idle"),
+                                        QStringLiteral("A Roamlet sleeps after this many idle milliseconds."),
+                                        QStringLiteral("MS"));
     parser.addOption(boardOption);
+    parser.addOption(idleOption);
     parser.addPositionalArgument(QStringLiteral("script"), QStringLiteral("Request and answers, tab-separated."),
                                  QStringLiteral("[SCRIPT]"));
     parser.process(app);
 
-    std::unique_ptr<BoardScript> board; // outlives the device that asks it
-    FakeDevice device;
-    if (!device.start()) {
-        QTextStream(stderr) << "Unable to create a pseudo-terminal\n";
+    Rules rules;
+    const QStringList args = parser.positionalArguments();
+    if (!args.isEmpty() && !readRules(args.first(), &rules)) {
+        QTextStream(stderr) << "Unable to read " << args.first() << "\n";
         return 1;
     }
 
+    int module = VyxBoard::NA;
     if (parser.isSet(boardOption)) {
-        const int module = Utils::stringToEnum<VyxBoard::Module>(parser.value(boardOption));
+        module = Utils::stringToEnum<VyxBoard::Module>(parser.value(boardOption));
         if (module <= VyxBoard::NA) {
             QTextStream(stderr) << "Unknown board type " << parser.value(boardOption) << "\n";
             return 1;
         }
-        board = std::make_unique<BoardScript>(static_cast<VyxBoard::Module>(module));
-        device.setResponder(board->responder());
     }
 
-    const QStringList args = parser.positionalArguments();
-    if (!args.isEmpty()) {
-        QFile script(args.first());
-        if (!script.open(QIODevice::ReadOnly | QIODevice::Text)) {
-            QTextStream(stderr) << "Unable to read " << args.first() << "\n";
-            return 1;
-        }
-        QTextStream in(&script);
-        while (!in.atEnd()) {
-            const QString line = in.readLine();
-            if (line.trimmed().isEmpty() || line.startsWith(QLatin1Char('#')))
-                continue;
-            QStringList fields = line.split(QLatin1Char('\t'));
-            const QString request = fields.takeFirst().trimmed();
-            device.addReply(request, fields);
-        }
+    SimulatedBoard board(static_cast<VyxBoard::Module>(module));
+    if (!board.start()) {
+        QTextStream(stderr) << "Unable to create a pseudo-terminal\n";
+        return 1;
     }
+    for (const auto &rule : std::as_const(rules))
+        board.addReply(rule.first, rule.second);
+    if (parser.isSet(idleOption))
+        board.setIdleTimeout(parser.value(idleOption).toInt());
 
-    QObject::connect(&device, &FakeDevice::requestReceived, [](const QString &request) {
+    QObject::connect(&board, &SimulatedBoard::requestReceived, [](const QString &request) {
         QTextStream(stdout) << "<< " << request << Qt::endl;
     });
 
-    QTextStream(stdout) << device.portName() << Qt::endl;
+    QByteArray typed;
+    QSocketNotifier stdinNotifier(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&stdinNotifier, &QSocketNotifier::activated, [&] {
+        char buffer[1024];
+        const ssize_t count = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (count <= 0) {
+            stdinNotifier.setEnabled(false); // end of input: go on answering
+            return;
+        }
+        typed.append(buffer, count);
+        qsizetype end;
+        while ((end = typed.indexOf('\n')) >= 0) {
+            const QString command = QString::fromUtf8(typed.left(end)).trimmed();
+            typed.remove(0, end + 1);
+            if (command == QLatin1String("button"))
+                board.pressButton();
+            else if (command == QLatin1String("sleep"))
+                board.fallAsleep();
+            else if (command == QLatin1String("hangup"))
+                board.device().hangUp();
+            else if (!command.isEmpty())
+                board.device().sendLine(command);
+        }
+    });
+
+    QTextStream(stdout) << board.portName() << Qt::endl;
     return app.exec();
 }
