@@ -433,10 +433,13 @@ void TxSequenceEngine::waitForTxReport()
     timer->setObjectName(QStringLiteral("txReportWaitTimer"));
     timer->setSingleShot(true);
     connect(timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    connect(this, &TxSequenceEngine::ackPendingChanged, &loop, [this, &loop] {
-        if (!m_ackPending)
+    // A stop meanwhile leaves nothing to wait for.
+    const auto quitWhenOver = [this, &loop] {
+        if (!m_ackPending || !m_sequenceRunning)
             loop.quit();
-    });
+    };
+    connect(this, &TxSequenceEngine::ackPendingChanged, &loop, quitWhenOver);
+    connect(this, &TxSequenceEngine::sequenceRunningChanged, &loop, quitWhenOver);
     timer->start(TxReportWaitMs);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
     delete timer;

@@ -30,6 +30,7 @@ private slots:
     void prepassPacing_data();
     void prepassPacing();
     void prepassWithoutPasses();
+    void prepassPassesUsedUp_data();
     void prepassPassesUsedUp();
     void passesEndingInTheSameSecond();
     void stopWhileReportAwaited();
@@ -349,30 +350,52 @@ void TestTxSequenceEngine::prepassWithoutPasses()
     QVERIFY(m_bench->txCalls.isEmpty());
 }
 
+void TestTxSequenceEngine::prepassPassesUsedUp_data()
+{
+    QTest::addColumn<bool>("stopDuringWait");
+    QTest::newRow("report during the wait") << false;
+    QTest::newRow("stop during the wait") << true;
+}
+
 // The last pass has less than a minute left after a transmission: the sequence
-// waits for the awaited report, then stops.
+// waits for the awaited report, then stops. A stop (a disconnection, an ASSERT
+// answer) during the wait has ended it already: no error then.
 void TestTxSequenceEngine::prepassPassesUsedUp()
 {
+    QFETCH(bool, stopDuringWait);
+
     TxManager *tx = makeTx(TxManager::PREPASS, { P0 });
     importPasses({ { m_bench->now.addSecs(-60), QTime(0, 1, 50) } });
     m_bench->advanceSecs(0);
-    reportFromEventLoop(50);
+    if (stopDuringWait)
+        m_bench->duringTx = [tx](const TxTestBench::TxCall &call) {
+            if (!call.flush)
+                QTimer::singleShot(50, tx, [tx] { tx->stop(); });
+        };
+    else
+        reportFromEventLoop(50);
     QSignalSpy errors(tx, &TxManager::txErrorOccured);
 
     QElapsedTimer elapsed;
     elapsed.start();
     tx->start(1);
 
+    QVERIFY(elapsed.elapsed() < 3000);
+    QVERIFY(!tx->sequenceRunning());
+    QVERIFY(!m_bench->timer(QStringLiteral("txReportWaitTimer")));
+    if (stopDuringWait) {
+        QCOMPARE(errors.size(), 0);
+        QVERIFY(tx->ackPending());
+        QCOMPARE(m_bench->scheduleInterval(), -1);
+        return;
+    }
     QCOMPARE(errors.size(), 1);
     QCOMPARE(errors.first().at(0).toString(),
              QStringLiteral("Error: No more prepass data to continue Tx scheduling.\n"
                             "Please import new data from ArgosWeb.\nStopping sequence..."));
     // The report that came during the wait ended it.
-    QVERIFY(elapsed.elapsed() < 3000);
     QVERIFY(m_bench->logged(QStringLiteral("Data 0A0B0C0D successfully transmitted! (1/4)")));
-    QVERIFY(!tx->sequenceRunning());
     QVERIFY(!tx->ackPending());
-    QVERIFY(!m_bench->timer(QStringLiteral("txReportWaitTimer")));
 }
 
 void TestTxSequenceEngine::passesEndingInTheSameSecond()
