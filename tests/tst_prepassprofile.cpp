@@ -240,7 +240,8 @@ void TestPrepassProfile::downloadTimesOutOnASilentServer()
     timer.start();
     QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^Error:"));
     QVERIFY(!profile.downloadAopData());
-    QVERIFY(timer.elapsed() >= PrepassProfile::DownloadTimeoutMs - 100);
+    // Qt's coarse timers may fire up to 5 % early.
+    QVERIFY(timer.elapsed() >= PrepassProfile::DownloadTimeoutMs * 95 / 100 - 50);
     QCOMPARE(finished.size(), 1);
     QCOMPARE(finished.at(0).at(0).toString(), fetchFailed);
 }
