@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QMetaEnum>
 #include <QString>
 
@@ -40,5 +41,19 @@ inline bool isHexText(const QString &text)
         return (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F');
     });
 }
+// `value` rounded to `significantDigits` significant digits, as
+// QString::number(value, 'g', significantDigits) rounds it, but always written in
+// plain decimal notation with a point: 1.23e-05 becomes 0.0000123. Numbers sent to
+// the module or written to a configuration file are read back through patterns
+// that admit no exponent. Trailing zeros are dropped; -0 is written as 0.
+// Values that are not finite keep QString::number's text.
+QString formatDecimal(double value, int significantDigits = 6);
+
+// `text` read in the Qt date-time `format` as a UTC date and time, its wall-clock
+// values unchanged; invalid when the text does not fit the format. Reading it as
+// local time instead would lose the times that fall into a daylight-saving gap.
+// For single dates such as those of the module's answers (MODULE_DATETIME_FORMAT):
+// Qt's format parser takes microseconds per date.
+QDateTime utcFromString(const QString &text, const QString &format);
 
 } // namespace Utils

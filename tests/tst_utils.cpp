@@ -1,4 +1,5 @@
 #include "atcmdhandler.h"
+#include "constants.h"
 #include "utils.h"
 
 #include <QtTest>
@@ -13,6 +14,10 @@ private slots:
     void enumToString();
     void isHexText_data();
     void isHexText();
+    void formatDecimal_data();
+    void formatDecimal();
+    void utcFromString_data();
+    void utcFromString();
 };
 
 void TestUtils::stringToEnum_data()
@@ -65,6 +70,74 @@ void TestUtils::isHexText()
     QFETCH(QString, text);
     QFETCH(bool, hex);
     QCOMPARE(Utils::isHexText(text), hex);
+}
+
+void TestUtils::formatDecimal_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("digits");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("small drift") << 0.0000123 << 6 << "0.0000123";
+    QTest::newRow("negative small") << -0.000012345678 << 6 << "-0.0000123457";
+    QTest::newRow("fraction") << 7195.6 << 6 << "7195.6";
+    QTest::newRow("rounded to six digits") << 98.765432 << 6 << "98.7654";
+    QTest::newRow("rounding carries") << 9.9999996 << 6 << "10";
+    QTest::newRow("large") << 123456789.0 << 6 << "123457000";
+    QTest::newRow("integer") << 100.0 << 6 << "100";
+    QTest::newRow("zero") << 0.0 << 6 << "0";
+    QTest::newRow("negative zero") << -0.0 << 6 << "0";
+    QTest::newRow("one digit") << 0.26 << 1 << "0.3";
+    QTest::newRow("ten digits") << 1.0 / 3.0 << 10 << "0.3333333333";
+}
+
+void TestUtils::formatDecimal()
+{
+    QFETCH(double, value);
+    QFETCH(int, digits);
+    QFETCH(QString, text);
+
+    const QString formatted = Utils::formatDecimal(value, digits);
+    QCOMPARE(formatted, text);
+    // The module's answers are matched against FLOAT, which admits no exponent.
+    QVERIFY(QRegularExpression("^" + FLOAT + "$").match(formatted).hasMatch());
+    // Same rounding as the 'g' format, only written out.
+    QCOMPARE(formatted.toDouble(), QString::number(value, 'g', digits).toDouble());
+}
+
+void TestUtils::utcFromString_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QDateTime>("utc");
+
+    const QString csvFormat = QStringLiteral("MM-dd-yyyy hh:mm:ss");
+    // The tests run under Europe/Paris: 02:30 does not exist on 26 March 2023
+    // and exists twice on 29 October 2023 in local time.
+    QTest::newRow("spring gap") << "03-26-2023 02:30:00" << csvFormat
+                                << QDateTime(QDate(2023, 3, 26), QTime(2, 30), Qt::UTC);
+    QTest::newRow("autumn overlap") << "10-29-2023 02:30:00" << csvFormat
+                                    << QDateTime(QDate(2023, 10, 29), QTime(2, 30), Qt::UTC);
+    QTest::newRow("module date") << "2023-3-26T2:30:5Z" << MODULE_DATETIME_FORMAT
+                                 << QDateTime(QDate(2023, 3, 26), QTime(2, 30, 5), Qt::UTC);
+    QTest::newRow("month 13") << "13-26-2023 02:30:00" << csvFormat << QDateTime();
+    QTest::newRow("trailing blank") << "03-26-2023 02:30:00 " << csvFormat << QDateTime();
+    QTest::newRow("own zone") << "03-26-2023 02:30:00 CET" << csvFormat << QDateTime();
+    QTest::newRow("empty") << "" << csvFormat << QDateTime();
+}
+
+void TestUtils::utcFromString()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, format);
+    QFETCH(QDateTime, utc);
+
+    const QDateTime parsed = Utils::utcFromString(text, format);
+    QCOMPARE(parsed.isValid(), utc.isValid());
+    if (utc.isValid()) {
+        QCOMPARE(parsed, utc);
+        QCOMPARE(parsed.offsetFromUtc(), 0);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestUtils)

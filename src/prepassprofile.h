@@ -1,0 +1,64 @@
+#pragma once
+
+#include "position.h"
+#include "prepassconfig.h"
+
+#include <QObject>
+
+class PrepassModel;
+class SatelliteAopModel;
+
+// Parameters of the two pre-pass profiles, the constellation's orbit data and
+// the module's next pass; downloads the orbit data from the web service whose
+// address config.ini names.
+class PrepassProfile : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(Position position READ position NOTIFY positionChanged)
+    Q_PROPERTY(PrepassConfig config READ config NOTIFY configChanged)
+    Q_PROPERTY(SatelliteAopModel *satelliteAopModel READ satelliteAopModel CONSTANT)
+    Q_PROPERTY(PrepassModel *nextPassModel READ nextPassModel CONSTANT)
+    Q_PROPERTY(uchar redundancy READ redundancy WRITE setRedundancy NOTIFY redundancyChanged)
+
+public:
+    // Transfer time-out of the download: no data moved for this long aborts it.
+    static constexpr int DownloadTimeoutMs = 5000;
+
+    explicit PrepassProfile(QObject *parent = nullptr);
+
+    Position position() const;
+    PrepassConfig config() const;
+    SatelliteAopModel *satelliteAopModel() const;
+    PrepassModel *nextPassModel() const;
+    uchar redundancy() const;
+    // The orbit-data address (it may carry the service account: never log it).
+    QString aopWebRequestUrl() const;
+
+    Q_INVOKABLE void setConfigMinElevation(double minElevation);
+    Q_INVOKABLE void setConfigMinPassDuration(uchar minPassDuration);
+
+    // Fetches and parses the orbit data, waiting in a local event loop. The
+    // result and the text of aopDataDownloadFinished always agree.
+    Q_INVOKABLE bool downloadAopData();
+
+public slots:
+    void setPosition(const Position &position);
+    void setConfig(const PrepassConfig &config);
+    void setRedundancy(const uchar &redundancy);
+
+signals:
+    void positionChanged();
+    void configChanged();
+    void redundancyChanged();
+    void aopDataDownloadFinished(QString error = QString());
+
+private:
+    bool finishDownload(const QString &error);
+
+    Position m_position;
+    PrepassConfig m_config;
+    SatelliteAopModel *m_satelliteAopModel;
+    PrepassModel *m_nextPassModel;
+    uchar m_redundancy = 4;
+    QString m_aopWebRequestUrl;
+};
