@@ -46,6 +46,7 @@ RequestEngine::RequestEngine(SerialPortManager *serialPort, Logger *logger, QObj
     , m_requestTimer(new QTimer(this))
 {
     m_requestTimer->setSingleShot(true);
+    m_requestTimer->setTimerType(Qt::PreciseTimer); // a coarse timer may end up to 5% early
     connect(m_requestTimer, &QTimer::timeout, this, &RequestEngine::onRequestTimeout);
 }
 

@@ -1,4 +1,5 @@
 #include "atcmdhandler.h"
+#include "boardrows.h"
 #include "boardfactory.h"
 #include "boardscript.h"
 #include "fakedevice.h"
@@ -13,14 +14,6 @@
 namespace {
 
 const QString acknowledged = QStringLiteral("+OK");
-
-void addBoardRows()
-{
-    QTest::addColumn<VyxBoard::Module>("module");
-
-    for (const auto module : { VyxBoard::VYX1, VyxBoard::VYX2, VyxBoard::MOX, VyxBoard::ROAMLET })
-        QTest::newRow(qPrintable(Utils::enumToString<VyxBoard::Module>(module))) << module;
-}
 
 } // namespace
 

@@ -1,3 +1,4 @@
+#include "boardrows.h"
 #include "constants.h"
 #include "serialportmanager.h"
 #include "simulatedboard.h"
@@ -71,9 +72,7 @@ QStringList TestSimulatedBoard::ask(const QByteArray &request, int ms)
 
 void TestSimulatedBoard::awakeBoardsAnswerWithoutEcho_data()
 {
-    QTest::addColumn<VyxBoard::Module>("module");
-    for (const auto module : { VyxBoard::VYX1, VyxBoard::VYX2, VyxBoard::MOX })
-        QTest::newRow(qPrintable(Utils::enumToString<VyxBoard::Module>(module))) << module;
+    addBoardRows({ VyxBoard::VYX1, VyxBoard::VYX2, VyxBoard::MOX });
 }
 
 void TestSimulatedBoard::awakeBoardsAnswerWithoutEcho()

@@ -1,0 +1,142 @@
+#pragma once
+
+#include "atcmdhandler.h"
+#include "payload.h"
+#include "utcclock.h"
+#include "vyxboard.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class Logger;
+class RequestEngine;
+class ResponseDispatcher;
+class SerialPortManager;
+class TxManager;
+
+// The one object through which the user interface reaches a device. It owns
+// the serial link, the traffic log and the transmission engine for its whole
+// life and, for one connection, the board model and the AT codec built from
+// the board's answer patterns. Every device operation rests on sendAtCmd: one
+// blocking request at a time (see RequestEngine), and every answer line goes
+// through processResponse into the models.
+//
+// `board` is null while no board is connected. Every operation runs on the GUI
+// thread and returns only when its requests are done; the user interface, the
+// timers and the serial data are served while it waits.
+class VyxManager : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(SerialPortManager *serialPort READ serialPort CONSTANT)
+    Q_PROPERTY(VyxBoard *board READ board NOTIFY boardChanged)
+    Q_PROPERTY(Logger *logger READ logger CONSTANT)
+    Q_PROPERTY(TxManager *tx READ tx NOTIFY txChanged)
+    Q_PROPERTY(bool processingData READ processingData NOTIFY processingDataChanged)
+
+public:
+    enum Mode {
+        BASIC,
+        EXPERT,
+    };
+    Q_ENUM(Mode)
+
+    // Request time-outs, in milliseconds: the default of every request, that of
+    // the module's date and pre-pass switch, and that of the long requests
+    // (pre-pass configuration read, custom command, transmissions, next pass).
+    static constexpr quint16 DefaultTimeout = 1000;
+    static constexpr quint16 MediumTimeout = 5000;
+    static constexpr quint16 LongTimeout = 15000;
+
+    // `clock` gives the computer's UTC time (for the traffic log, the
+    // transmission engine and the answer dispatcher).
+    explicit VyxManager(QObject *parent = nullptr, const UtcClock &clock = systemUtcNow);
+    ~VyxManager() override;
+
+    SerialPortManager *serialPort() const;
+    VyxBoard *board() const;
+    Logger *logger() const;
+    TxManager *tx() const;
+    bool processingData() const;
+    Mode mode() const;
+
+    Q_INVOKABLE void saveSettings();
+    Q_INVOKABLE void setMode(VyxManager::Mode mode);
+    // Creates the board and codec, opens the port and checks that the device
+    // answers; on success emits connected() and reads the device. `baudrate`
+    // is "Default", "9600" or "115200" (any other text gives 9600).
+    Q_INVOKABLE void connect(VyxBoard::Module module, QString portName, QString baudrate);
+    // Stops the transmissions, releases the board and codec (board becomes
+    // null), closes the port and emits disconnected(). Safe at any time, also
+    // inside a running operation's wait: that operation then fails and sends
+    // nothing more.
+    Q_INVOKABLE void disconnect();
+    // Sends the typed command as it is (trimmed) and emits customCmdCompleted().
+    Q_INVOKABLE void requestCustomCmd(QString cmd);
+    // The wake-up dialog's Cancel (see RequestEngine::cancelWakeUpWait).
+    Q_INVOKABLE void cancelModuleRequest();
+
+    // The request primitive of every device operation: builds the command line
+    // and sends it, or only collects it in export mode (then true). True unless
+    // the request timed out, was cancelled in the wake-up wait, drew an ERROR
+    // answer, or there is no connection (then nothing is written or logged).
+    bool sendAtCmd(const AtCmdHandler::CmdId &cmdId, const QStringList &params, const quint16 &timeout);
+    // One blocking request of an already built line (see RequestEngine::sendRequest).
+    bool sendRequest(const QByteArray &line, const quint16 &timeout);
+    // A typed command: trimmed, Latin-1, CR LF, 15000 ms. A text holding a line
+    // break is refused, since it would make two requests of one.
+    bool sendRawCommand(const QString &cmd);
+    // True when the board is awake or wakes; false when the user cancelled or
+    // the connection ended (see RequestEngine::waitForBoardAwake).
+    bool waitForBoardAwake();
+    // Applies the line the codec decoded last (a device answer or a line of an
+    // imported configuration) to the models.
+    void processResponse();
+
+    // Export mode: while on, sendAtCmd appends each request line (with its CR LF)
+    // to the collected text instead of sending it.
+    void setExportingConfig(bool exporting);
+    // The text collected so far; it is emptied.
+    QString takeExportedConfig();
+
+public slots:
+    void setRadioConf(QByteArray radioConf);
+
+signals:
+    void boardChanged();
+    void txChanged(); // declared for the property: the engine never changes
+    void processingDataChanged(QString msg = QString(), bool error = false);
+    void connected();
+    void disconnected();
+    void customCmdCompleted();
+    void userActionRequested();
+
+private slots:
+    void setProcessingData(bool uploading, QString msg = QString(), bool error = false);
+    void onSerialRead(QString data);
+
+private:
+    // The reads that follow a successful connection.
+    void initAfterConnect(VyxBoard::Module module);
+    // The transmission engine's two callbacks.
+    bool requestTx(const QString &data, const Payload::Options &options, const bool &flush);
+    void getSatelliteNextPass(const Payload::Options &options);
+
+    void waitForAckCleared();
+    void releaseConnection();
+    void onParametersRestored();
+
+    SerialPortManager *m_serialPort;
+    VyxBoard *m_board = nullptr;
+    Logger *m_logger;
+    AtCmdHandler *m_atCmdHandler = nullptr;
+    TxManager *m_tx;
+    RequestEngine *m_requests;
+    std::unique_ptr<ResponseDispatcher> m_dispatcher;
+    bool m_processingData = false;
+    Mode m_mode = BASIC;
+    bool m_exportingConfig = false;
+    QString m_exportedConfig;
+};
