@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds VyxGUI and runs every test.
+# Installs what is missing, builds VyxGUI and runs every test: once as built,
+# once built with AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -7,3 +8,8 @@ bash tools/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build --parallel "$(nproc)"
 ctest --test-dir build --output-on-failure --parallel "$(nproc)"
+
+# Only the test executables and what they link; any sanitizer report fails its test.
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVYX_SANITIZE=ON
+cmake --build build-sanitize --parallel "$(nproc)" --target vyx_tests
+ctest --test-dir build-sanitize --output-on-failure --parallel "$(nproc)"
