@@ -3,6 +3,7 @@
 #include "httptestserver.h"
 #include "logger.h"
 #include "loraconnectivity.h"
+#include "managerbench.h"
 #include "prepassmodel.h"
 #include "prepassprofile.h"
 #include "requestengine.h"
@@ -26,81 +27,6 @@
 #include <termios.h>
 
 using Cmd = AtCmdHandler;
-
-namespace {
-
-// The manager as the application has it, in a throw-away settings store and
-// working directory with a frozen computer clock, and one simulated board on a
-// pseudo-terminal for it to connect to.
-struct Bench
-{
-    explicit Bench(VyxBoard::Module module)
-        : device(module)
-    {
-    }
-
-    bool start()
-    {
-        if (!device.start())
-            return false;
-        manager = std::make_unique<VyxManager>(nullptr, [this] { return env.now; });
-        QObject::connect(manager->logger(), &Logger::logCreated, [this](const QString &line) {
-            log.append(line.section(QLatin1Char(' '), 1)); // without the time stamp
-        });
-        return true;
-    }
-
-    // A Roamlet is woken when the manager asks for it.
-    bool connect(const QString &baudrate = QStringLiteral("Default"))
-    {
-        const auto waking = QObject::connect(manager.get(), &VyxManager::userActionRequested, manager.get(),
-                                             [this] { QTimer::singleShot(20, [this] { device.pressButton(); }); });
-        QSignalSpy connected(manager.get(), &VyxManager::connected);
-        manager->connect(device.board(), device.portName(), baudrate);
-        QObject::disconnect(waking);
-        device.device().clearRequests();
-        return connected.size() == 1;
-    }
-
-    // Sends the device's lines and waits until the last one is handled.
-    void deliver(const QStringList &lines)
-    {
-        const qsizetype before = log.size();
-        for (const QString &line : lines)
-            device.device().sendLine(line);
-        const QString tag = device.board() == VyxBoard::ROAMLET ? "[RLT] " : "[VYX] ";
-        const QString last = tag + RequestEngine::maskLoRaAppKey(lines.last());
-        QTRY_VERIFY(log.mid(before).contains(last));
-    }
-
-    // The application's log lines written since line `from`.
-    QStringList appLog(qsizetype from = 0) const { return log.mid(from).filter(QRegularExpression("^\\[APP\\] ")); }
-
-    TxTestBench env;
-    SimulatedBoard device;
-    std::unique_ptr<VyxManager> manager;
-    QStringList log; // "[TAG] text"
-};
-
-// The value at a dotted property path from `root`, through objects and gadgets.
-QVariant valueAt(QObject *root, const QString &path)
-{
-    QVariant value = QVariant::fromValue(root);
-    for (const QString &name : path.split(QLatin1Char('.'))) {
-        if (QObject *object = value.value<QObject *>()) {
-            value = object->property(qPrintable(name));
-            continue;
-        }
-        const QMetaObject *gadget = value.metaType().metaObject();
-        const int index = gadget ? gadget->indexOfProperty(qPrintable(name)) : -1;
-        if (index < 0)
-            return QVariant();
-        value = gadget->property(index).readOnGadget(value.constData());
-    }
-    return value;
-}
-
-} // namespace
 
 // The module manager end to end: connection, requests, custom command,
 // answers into the models, against every simulated board over a real port.
@@ -168,7 +94,7 @@ void TestVyxManager::connectResolvesBaudRate()
     QFETCH(qint32, baudRate);
     QFETCH(speed_t, speed);
 
-    Bench b(module);
+    ManagerBench b(module);
     QVERIFY(b.start());
     QStringList order;
     connect(b.manager.get(), &VyxManager::boardChanged, this, [&] { order << "boardChanged"; });
@@ -210,7 +136,7 @@ void TestVyxManager::connectFails()
     QFETCH(VyxBoard::Module, module);
     QFETCH(int, pingError);
 
-    Bench b(module);
+    ManagerBench b(module);
     QVERIFY(b.start());
     if (pingError)
         b.device.script().setError(Cmd::PING, quint32(pingError));
@@ -239,7 +165,7 @@ void TestVyxManager::connectFails()
 
 void TestVyxManager::cancelledWakeUpFailsConnection()
 {
-    Bench b(VyxBoard::ROAMLET);
+    ManagerBench b(VyxBoard::ROAMLET);
     QVERIFY(b.start());
     connect(b.manager.get(), &VyxManager::userActionRequested, this,
             [&] { QTimer::singleShot(20, b.manager.get(), &VyxManager::cancelModuleRequest); });
@@ -259,7 +185,7 @@ void TestVyxManager::invalidBoardTypeCreatesNoBoard()
 #ifndef QT_NO_DEBUG
     QSKIP("The assertion stops a debug build here");
 #endif
-    Bench b(VyxBoard::VYX2);
+    ManagerBench b(VyxBoard::VYX2);
     QVERIFY(b.start());
     QVERIFY(b.connect());
     VyxBoard *connected = b.manager->board();
@@ -276,7 +202,7 @@ void TestVyxManager::disconnectReleasesTheBoard()
 {
     QFETCH(VyxBoard::Module, module);
 
-    Bench b(module);
+    ManagerBench b(module);
     QVERIFY(b.start());
     QVERIFY(b.connect());
     const QPointer<VyxBoard> board(b.manager->board());
@@ -310,7 +236,7 @@ void TestVyxManager::disconnectReleasesTheBoard()
 
 void TestVyxManager::disconnectWaitsForAwaitedReport()
 {
-    Bench b(VyxBoard::VYX2);
+    ManagerBench b(VyxBoard::VYX2);
     QVERIFY(b.start());
     QVERIFY(b.connect());
     TxManager *tx = b.manager->tx();
@@ -350,7 +276,7 @@ void TestVyxManager::disconnectInsideWakeUpWait()
 {
     QFETCH(bool, unplugged);
 
-    Bench b(VyxBoard::ROAMLET);
+    ManagerBench b(VyxBoard::ROAMLET);
     QVERIFY(b.start());
     QVERIFY(b.connect());
     b.device.fallAsleep();
@@ -395,7 +321,7 @@ void TestVyxManager::disconnectInsideWakeUpWait()
 
 void TestVyxManager::disconnectInsideDownloadLoop()
 {
-    Bench b(VyxBoard::VYX2);
+    ManagerBench b(VyxBoard::VYX2);
     auto server = std::make_unique<HttpTestServer>();
     QVERIFY(server->listen());
     server->setSilent(true);
@@ -420,7 +346,7 @@ void TestVyxManager::disconnectInsideDownloadLoop()
 
 void TestVyxManager::nothingHappensWithoutBoard()
 {
-    Bench b(VyxBoard::VYX2);
+    ManagerBench b(VyxBoard::VYX2);
     QVERIFY(b.start());
     QSignalSpy completions(b.manager.get(), &VyxManager::customCmdCompleted);
 
@@ -448,7 +374,7 @@ void TestVyxManager::nothingHappensWithoutBoard()
 
 void TestVyxManager::customCommand()
 {
-    Bench b(VyxBoard::ROAMLET);
+    ManagerBench b(VyxBoard::ROAMLET);
     QVERIFY(b.start());
     QVERIFY(b.connect());
     QSignalSpy completions(b.manager.get(), &VyxManager::customCmdCompleted);
@@ -471,7 +397,7 @@ void TestVyxManager::customCommand()
 
 void TestVyxManager::customCommandWaitsLong()
 {
-    Bench b(VyxBoard::MOX);
+    ManagerBench b(VyxBoard::MOX);
     QVERIFY(b.start());
     QVERIFY(b.connect());
     QSignalSpy completions(b.manager.get(), &VyxManager::customCmdCompleted);
@@ -489,7 +415,7 @@ void TestVyxManager::customCommandWaitsLong()
 
 void TestVyxManager::customCommandOfSeveralLinesIsRefused()
 {
-    Bench b(VyxBoard::VYX1);
+    ManagerBench b(VyxBoard::VYX1);
     QVERIFY(b.start());
     QVERIFY(b.connect());
     QSignalSpy completions(b.manager.get(), &VyxManager::customCmdCompleted);
@@ -504,7 +430,7 @@ void TestVyxManager::customCommandOfSeveralLinesIsRefused()
 
 void TestVyxManager::exportModeCollectsLines()
 {
-    Bench b(VyxBoard::ROAMLET);
+    ManagerBench b(VyxBoard::ROAMLET);
     QVERIFY(b.start());
     QVERIFY(b.connect());
     b.device.fallAsleep();
@@ -527,7 +453,7 @@ void TestVyxManager::exportModeCollectsLines()
 
 void TestVyxManager::statusLinesOfTheRoamlet()
 {
-    Bench b(VyxBoard::ROAMLET);
+    ManagerBench b(VyxBoard::ROAMLET);
     QVERIFY(b.start());
     QVERIFY(b.connect());
     QSignalSpy processing(b.manager.get(), &VyxManager::processingDataChanged);
@@ -612,7 +538,7 @@ void TestVyxManager::answersReachTheModels()
     QFETCH(QString, path);
     QFETCH(QVariant, value);
 
-    Bench b(module);
+    ManagerBench b(module);
     QVERIFY(b.start());
     QVERIFY(b.connect());
     b.deliver(lines);
@@ -685,7 +611,7 @@ void TestVyxManager::answersAreLogged()
     QFETCH(QString, line);
     QFETCH(QStringList, logged);
 
-    Bench b(module);
+    ManagerBench b(module);
     QVERIFY(b.start());
     QVERIFY(b.connect());
     const qsizetype before = b.log.size();
@@ -714,7 +640,7 @@ void TestVyxManager::txReport()
     QFETCH(QString, line);
     QFETCH(bool, success);
 
-    Bench b(module);
+    ManagerBench b(module);
     QVERIFY(b.start());
     QVERIFY(b.connect());
     TxManager *tx = b.manager->tx();
@@ -728,7 +654,7 @@ void TestVyxManager::txReport()
 
 void TestVyxManager::nextPassReplacesTheList()
 {
-    Bench b(VyxBoard::MOX);
+    ManagerBench b(VyxBoard::MOX);
     QVERIFY(b.start());
     QVERIFY(b.connect());
     PrepassModel *passes = b.manager->tx()->prepassProfile()->nextPassModel();
@@ -748,7 +674,7 @@ void TestVyxManager::nextPassReplacesTheList()
 
 void TestVyxManager::aopLineAddsSatellite()
 {
-    Bench b(VyxBoard::VYX2);
+    ManagerBench b(VyxBoard::VYX2);
     QVERIFY(b.start());
     QVERIFY(b.connect());
     SatelliteAopModel *satellites = b.manager->tx()->prepassProfile()->satelliteAopModel();
@@ -772,7 +698,7 @@ void TestVyxManager::aopLineAddsSatellite()
 
 void TestVyxManager::assertRestoresTheClock()
 {
-    Bench b(VyxBoard::VYX2);
+    ManagerBench b(VyxBoard::VYX2);
     QVERIFY(b.start());
     QVERIFY(b.connect());
     TxManager *tx = b.manager->tx();
@@ -792,7 +718,7 @@ void TestVyxManager::assertRestoresTheClock()
 
 void TestVyxManager::sensorAnswers()
 {
-    Bench b(VyxBoard::ROAMLET);
+    ManagerBench b(VyxBoard::ROAMLET);
     QVERIFY(b.start());
     QVERIFY(b.connect());
     SensorModel *sensors = b.manager->board()->sensorListModel();
@@ -822,7 +748,7 @@ void TestVyxManager::sensorAnswers()
 
 void TestVyxManager::txRedundancyFollowsTheProfile()
 {
-    Bench b(VyxBoard::ROAMLET);
+    ManagerBench b(VyxBoard::ROAMLET);
     QVERIFY(b.start());
     QVERIFY(b.connect());
     TxManager *tx = b.manager->tx();
@@ -856,7 +782,7 @@ void TestVyxManager::byteListsNeedTheirCount()
 
     // The Roamlet's own patterns admit no other count: a board whose pattern
     // does reaches the check.
-    Bench b(VyxBoard::ROAMLET);
+    ManagerBench b(VyxBoard::ROAMLET);
     QVERIFY(b.start());
     QStringList groups(bytes, QStringLiteral("([0-9A-F]{2})"));
     const QString name = Utils::enumToString<Cmd::CmdId>(cmdId);
