@@ -242,12 +242,6 @@ QString VyxManager::takeExportedConfig()
     return std::exchange(m_exportedConfig, QString());
 }
 
-void VyxManager::setRadioConf(QByteArray radioConf)
-{
-    // Written to the module by the device operations.
-    Q_UNUSED(radioConf)
-}
-
 void VyxManager::setProcessingData(bool uploading, QString msg, bool error)
 {
     m_processingData = uploading;
@@ -265,24 +259,3 @@ void VyxManager::onParametersRestored()
     m_logger->createLog(Logger::APP, QStringLiteral("Config uploaded successfully!"));
 }
 
-void VyxManager::initAfterConnect(VyxBoard::Module module)
-{
-    Q_ASSERT_X(module > VyxBoard::NA && module <= VyxBoard::ROAMLET, "VyxManager::initAfterConnect", InvalidModule);
-    Q_UNUSED(module)
-    // The reads of the device's identity and settings come with the device operations.
-}
-
-bool VyxManager::requestTx(const QString &data, const Payload::Options &options, const bool &flush)
-{
-    // The transmission requests per board and profile come with the device operations.
-    Q_UNUSED(data)
-    Q_UNUSED(options)
-    Q_UNUSED(flush)
-    return false;
-}
-
-void VyxManager::getSatelliteNextPass(const Payload::Options &options)
-{
-    // The next-pass request comes with the device operations.
-    Q_UNUSED(options)
-}

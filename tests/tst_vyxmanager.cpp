@@ -117,8 +117,11 @@ void TestVyxManager::connectResolvesBaudRate()
     QVERIFY(b.device.device().lineSettings(&attributes));
     QCOMPARE(cfgetospeed(&attributes), speed);
     QCOMPARE(b.device.device().requests(), QStringList()); // cleared after the presence check
-    QVERIFY(b.log.contains("[APP] AT+PING=?"));
-    QCOMPARE(b.appLog().last(), "[APP] " + name + " connected on port " + b.device.portName());
+    // The reads after connecting follow the connection's log line.
+    const QStringList appLog = b.appLog();
+    const qsizetype ping = appLog.indexOf("[APP] AT+PING=?");
+    QVERIFY(ping >= 0 && ping + 1 < appLog.size());
+    QCOMPARE(appLog.at(ping + 1), "[APP] " + name + " connected on port " + b.device.portName());
 }
 
 void TestVyxManager::connectFails_data()
@@ -592,7 +595,8 @@ void TestVyxManager::answersAreLogged_data()
     row("SAT blacklisted", M::MOX, "+SAT=5,0,3,blacklisted", { "Satellite NA (5) - DNLK_OFF - UPLK_OUT_OF_SERVICE" });
     row("SAT without keys", M::MOX, "+SAT=a,9,7", { "Satellite NA (A) -  -" });
     row("SAT end", M::VYX2, "+SAT=end", {});
-    row("UDATE", M::ROAMLET, "+UDATE=2026-1-5T9:3:7Z", { "UTC time: Mon Jan 5, 09:03:07", "UTC time updated (Mon Jan 5, 09:03:07)" });
+    row("UDATE", M::ROAMLET, "+UDATE=2026-1-5T10:4:8Z",
+        { "UTC time: Mon Jan 5, 10:04:08", "UTC time updated (Mon Jan 5, 10:04:08)" });
     row("NEXTPASS", M::VYX2, "+NEXTPASS=a,2026-1-5T10:2:0Z,2026-1-5T10:14:0Z,720,45",
         { "Next satellite pass: Mon Jan 5, 10:02:00" });
     row("TXFIFO end", M::MOX, "+TXFIFO=end",
@@ -730,10 +734,13 @@ void TestVyxManager::sensorAnswers()
     QVERIFY(value(SensorModel::PUSH_BUTTON, SensorModel::EnableRole).toBool()); // not in the list
 
     // The alert list sets the enable flags too, not the alerts.
+    QList<bool> alerts;
+    for (int row = 0; row < 7; ++row)
+        alerts.append(value(SensorModel::Id(row), SensorModel::AlertRole).toBool());
     b.deliver({ "+ALRT_SENS=0,0,0,0,0,0,0" });
     for (int row = 0; row < 7; ++row) {
         QVERIFY(!value(SensorModel::Id(row), SensorModel::EnableRole).toBool());
-        QVERIFY(!value(SensorModel::Id(row), SensorModel::AlertRole).toBool());
+        QCOMPARE(value(SensorModel::Id(row), SensorModel::AlertRole).toBool(), alerts.at(row));
     }
 
     b.deliver({ "+ALRT_LIGHT=1,300,2000", "+ALRT_ACC=1,2500", "+ALRT_DRYC=0,0", "+ALRT_PB=1" });
@@ -752,6 +759,7 @@ void TestVyxManager::txRedundancyFollowsTheProfile()
     QVERIFY(b.start());
     QVERIFY(b.connect());
     TxManager *tx = b.manager->tx();
+    tx->setSelectedProfile(TxManager::PERIODIC); // the configuration read chose the module's scheduling
     const uchar prepass = tx->prepassProfile()->redundancy();
 
     b.deliver({ "+VYX_REDUN=3" });
