@@ -150,6 +150,7 @@ void VyxManager::disconnect()
     m_tx->resetLoraConfig();
     m_tx->clearPrepassData(false);
     m_tx->applyUtcOffset(0, false);
+    abandonPendingUpload();
 
     releaseConnection();
     emit boardChanged();
@@ -251,11 +252,5 @@ void VyxManager::setProcessingData(bool uploading, QString msg, bool error)
 void VyxManager::onSerialRead(QString data)
 {
     m_requests->handleLine(data);
-}
-
-void VyxManager::onParametersRestored()
-{
-    setProcessingData(false, QStringLiteral("Configuration uploaded!"), false);
-    m_logger->createLog(Logger::APP, QStringLiteral("Config uploaded successfully!"));
 }
 

@@ -149,6 +149,19 @@ public:
     // Reads the whole configuration, with processingData on meanwhile.
     Q_INVOKABLE void getConfig();
 
+    // ---- Configuration upload, export and import ---------------------------
+    // Writes the configuration the program holds to the device and resets it.
+    // processingData stays on until the Roamlet reports its parameters
+    // restored, a step fails, or the connection ends.
+    Q_INVOKABLE void uploadConfig(bool enableLog = true);
+    // Writes the request lines of an upload to the file (a file URL), readable
+    // by its owner only: it holds the LoRa App key. Nothing is sent.
+    Q_INVOKABLE void exportConfig(QString filePath);
+    // Applies the lines of an exported file (a file URL) to the models as the
+    // device's answers would; only the settings an export writes are taken.
+    // Nothing is sent.
+    Q_INVOKABLE void importConfig(QString filePath);
+
     // The operations the user interface does not call. The transmission
     // engine's transmit callback: sends `data` now or queues it for the
     // module's own scheduling, or with `flush` (and no data) empties the
@@ -159,6 +172,9 @@ public:
     // The App EUI, App key, acknowledgement and redundancy, on a Roamlet with
     // the LoRa stack; stops at the first refusal. The device EUI is never written.
     bool setLoRaConfig();
+    // The Roamlet's sensor alerts, switches and acquisition period; true at
+    // once on a board without sensors.
+    bool setSensorsConfig();
     bool resetDevice();
     // ---- end of the device operations ---------------------------------------
 
@@ -192,6 +208,26 @@ private:
     void getSerialNumber();
     void getFirmwareVersion();
 
+    // The outcome of the requests of an upload (see runUpload).
+    enum class UploadResult {
+        Failed, // reported already; the upload is over
+        Written, // every write accepted, the device is resetting
+        LoRaRefused, // as Written, but the LoRa settings were refused
+    };
+    // What an upload that reset the device waits for the Roamlet to confirm.
+    enum class PendingUpload {
+        None,
+        Written,
+        LoRaRefused,
+    };
+
+    UploadResult runUpload(bool enableLog);
+    UploadResult failUpload(const QString &message);
+    // The end of the connection while an upload waits for its restore.
+    void abandonPendingUpload();
+    bool importConfigLines(const QString &localPath);
+    bool isImportable(AtCmdHandler::CmdId cmdId) const;
+
     // One request; when it fails and the board is still connected, `failure`
     // (if any) is logged.
     bool request(AtCmdHandler::CmdId cmdId, const QStringList &params, quint16 timeout,
@@ -208,6 +244,7 @@ private:
     // A switch as the device takes it: "1" or "0".
     static QString flagParam(bool on);
 
+    PendingUpload m_pendingUpload = PendingUpload::None;
     // ---- end of the device operations' building blocks ----------------------
 
     SerialPortManager *m_serialPort;
