@@ -57,6 +57,8 @@ bool SerialPortManager::open(const QString &portName)
 void SerialPortManager::close()
 {
     m_pendingLines.clear();
+    m_droppedLines = 0;
+    m_lineSplitter.clear();
     if (m_serialPort->isOpen())
         m_serialPort->close();
 }
@@ -82,19 +84,27 @@ QStringListModel *SerialPortManager::portListModel() const
     return m_portListModel;
 }
 
+qsizetype SerialPortManager::pendingBytes() const
+{
+    return m_serialPort->bytesAvailable() + m_lineSplitter.pendingSize();
+}
+
 void SerialPortManager::onDataRead()
 {
-    while (m_serialPort->canReadLine()) {
-        const QByteArray line = m_serialPort->readLine().trimmed();
-        m_pendingLines.enqueue(QString::fromUtf8(line));
-    }
-    if (m_pendingLines.isEmpty() || m_deliveryScheduled)
+    // Everything the port holds is taken at once, so that a line that never
+    // ends cannot pile up in the port's buffer.
+    const LineSplitter::Lines lines = m_lineSplitter.append(m_serialPort->readAll());
+    for (const QByteArray &line : lines.complete)
+        m_pendingLines.enqueue(QString::fromUtf8(line.trimmed()));
+    m_droppedLines += lines.dropped;
+    if ((m_pendingLines.isEmpty() && m_droppedLines == 0) || m_deliveryScheduled)
         return;
 
     // QSerialPort does not emit readyRead again while an emission is being
-    // handled. Lines are therefore handed out from a queued call, outside the
-    // emission: a handler that waits in a nested event loop for the next answer
-    // still gets it, through a nested delivery that takes the following lines.
+    // handled. Lines (and drops) are therefore handed out from a queued call,
+    // outside the emission: a handler that waits in a nested event loop for the
+    // next answer still gets it, through a nested delivery that takes the
+    // following lines.
     m_deliveryScheduled = true;
     QMetaObject::invokeMethod(this, &SerialPortManager::deliverLines, Qt::QueuedConnection);
 }
@@ -104,6 +114,12 @@ void SerialPortManager::deliverLines()
     m_deliveryScheduled = false;
     while (!m_pendingLines.isEmpty())
         emit doneReading(m_pendingLines.dequeue());
+    while (m_droppedLines > 0) {
+        --m_droppedLines;
+        const int maxLength = int(m_lineSplitter.maxLineLength());
+        qCritical().noquote() << "Dropped a received line longer than" << maxLength << "bytes";
+        emit overlongLineDropped(maxLength);
+    }
 }
 
 void SerialPortManager::onSerialPortError(QSerialPort::SerialPortError error)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "linesplitter.h"
 #include "serialportsettings.h"
 
 #include <QObject>
@@ -9,7 +10,8 @@
 
 // The program's only access to the serial line: lists the ports, applies a
 // board's line settings, opens and closes the port, writes request lines and
-// hands every received line on as text, once and in order.
+// hands every received line on as text, once and in order. A line longer than
+// LineSplitter::DefaultMaxLineLength is dropped and reported instead.
 class SerialPortManager : public QObject
 {
     Q_OBJECT
@@ -26,6 +28,8 @@ public:
     void close();
     bool isOpen() const;
     void write(const QByteArray &data);
+    // Bytes received and not yet handed out as a line: the unfinished line.
+    qsizetype pendingBytes() const;
 
     Q_INVOKABLE void enumerate();
 
@@ -36,6 +40,8 @@ signals:
     // One received line, trimmed; an empty line gives an empty text.
     void doneReading(QString data);
     void serialError(QString error);
+    // A received line grew beyond `maxLength` bytes; it is dropped up to its line feed.
+    void overlongLineDropped(int maxLength);
 
 private slots:
     void onDataRead();
@@ -46,8 +52,10 @@ private:
 
     QSerialPort *m_serialPort;
     QStringListModel *m_portListModel;
+    LineSplitter m_lineSplitter;
     // Complete lines read from the port and not yet handed out.
     QQueue<QString> m_pendingLines;
+    int m_droppedLines = 0; // over-long lines not yet reported
     bool m_deliveryScheduled = false;
     bool m_lostReported = false; // the vanished device is reported once per opening
 };

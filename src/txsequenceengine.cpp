@@ -432,6 +432,7 @@ void TxSequenceEngine::waitForTxReport()
     auto *timer = new QTimer(this);
     timer->setObjectName(QStringLiteral("txReportWaitTimer"));
     timer->setSingleShot(true);
+    timer->setTimerType(Qt::PreciseTimer); // a coarse timer may end up to 5% early
     connect(timer, &QTimer::timeout, &loop, &QEventLoop::quit);
     // A stop meanwhile leaves nothing to wait for.
     const auto quitWhenOver = [this, &loop] {

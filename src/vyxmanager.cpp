@@ -107,8 +107,12 @@ void VyxManager::connect(VyxBoard::Module module, QString portName, QString baud
         return;
     }
 
-    // The user interface always disconnects first; a board still held goes now.
-    releaseConnection();
+    // The user interface always disconnects first; a connection still held
+    // ends now, its port with it.
+    if (m_board) {
+        releaseConnection();
+        m_serialPort->close();
+    }
     m_board = board;
     // Before anything is sent, so that the user interface follows the new
     // board's sleep state during the first request.

@@ -2,6 +2,7 @@
 #include "serialportmanager.h"
 
 #include <QEventLoop>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
@@ -26,6 +27,9 @@ private slots:
     void linesAreSplitAtLineFeeds_data();
     void linesAreSplitAtLineFeeds();
     void linesAreDeliveredWhileAHandlerWaits();
+    void linesSplitAtEveryByteArriveWhole();
+    void endlessLineIsDroppedInBoundedMemory();
+    void floodOfRandomLinesArrivesWhole();
     void writtenLinesReachTheDevice();
     void lostDeviceIsReported();
     void closeForgetsPendingLines();
@@ -33,6 +37,7 @@ private slots:
 
 private:
     bool openPort(const SerialPortSettings &settings = {});
+    QStringList receivedLines(const QSignalSpy &spy) const;
 
     std::unique_ptr<FakeDevice> m_device;
     std::unique_ptr<SerialPortManager> m_manager;
@@ -56,6 +61,31 @@ bool TestSerialPortManager::openPort(const SerialPortSettings &settings)
     m_manager->setSettings(settings);
     return m_manager->open(m_device->portName());
 }
+
+QStringList TestSerialPortManager::receivedLines(const QSignalSpy &spy) const
+{
+    QStringList lines;
+    for (const QList<QVariant> &args : spy)
+        lines.append(args.at(0).toString());
+    return lines;
+}
+
+namespace {
+
+// A megabyte of reproducible random bytes; `lineFeeds` false leaves none in it.
+QByteArray randomFlood(bool lineFeeds)
+{
+    QRandomGenerator random(20240917);
+    QByteArray bytes(1024 * 1024, Qt::Uninitialized);
+    for (char &byte : bytes) {
+        do
+            byte = char(random.bounded(256));
+        while (!lineFeeds && byte == '\n');
+    }
+    return bytes;
+}
+
+} // namespace
 
 void TestSerialPortManager::lineSettingsReachThePort_data()
 {
@@ -152,10 +182,7 @@ void TestSerialPortManager::linesAreSplitAtLineFeeds()
 
     // Each chunk is handed out before the next is sent; a partial line gives nothing.
     QTest::qWait(30 * int(chunks.size()) + 150);
-    QStringList got;
-    for (const QList<QVariant> &args : received)
-        got.append(args.at(0).toString());
-    QCOMPARE(got, lines);
+    QCOMPARE(receivedLines(received), lines);
 }
 
 void TestSerialPortManager::linesAreDeliveredWhileAHandlerWaits()
@@ -193,6 +220,73 @@ void TestSerialPortManager::linesAreDeliveredWhileAHandlerWaits()
     QTRY_COMPARE(order.size(), 3);
     QTest::qWait(50);
     QCOMPARE(order, (QStringList { "+A", "+B", "+C" }));
+}
+
+void TestSerialPortManager::linesSplitAtEveryByteArriveWhole()
+{
+    QVERIFY(openPort());
+    QSignalSpy received(m_manager.get(), &SerialPortManager::doneReading);
+    const QByteArray line = "+FW=VYX 2.2.0 \xc3\xa9\r\n"; // a split inside the UTF-8 sequence too
+    const QString text = QStringLiteral("+FW=VYX 2.2.0 \u00e9");
+
+    for (int at = 1; at < line.size(); ++at) {
+        m_device->sendChunks({ line.left(at), line.mid(at) }, 20);
+        QTRY_COMPARE(received.size(), at);
+    }
+    QList<QByteArray> bytes;
+    for (const char byte : line)
+        bytes.append(QByteArray(1, byte));
+    m_device->sendChunks(bytes, 5);
+    QTRY_COMPARE(received.size(), int(line.size()));
+
+    QTest::qWait(50);
+    QCOMPARE(receivedLines(received), QStringList(line.size(), text));
+}
+
+void TestSerialPortManager::endlessLineIsDroppedInBoundedMemory()
+{
+    QVERIFY(openPort());
+    QSignalSpy received(m_manager.get(), &SerialPortManager::doneReading);
+    QSignalSpy dropped(m_manager.get(), &SerialPortManager::overlongLineDropped);
+    qsizetype mostHeld = 0;
+    QTimer sampler;
+    connect(&sampler, &QTimer::timeout, this, [&] { mostHeld = std::max(mostHeld, m_manager->pendingBytes()); });
+    sampler.start(1);
+
+    QTest::ignoreMessage(QtCriticalMsg, "Dropped a received line longer than 65536 bytes");
+    m_device->sendRaw(randomFlood(false));
+    QTRY_COMPARE_WITH_TIMEOUT(dropped.size(), 1, 30000);
+    // The line feed that ends the dropped line, then a normal answer.
+    m_device->sendRaw("\n+OK\r\n");
+    QTRY_COMPARE_WITH_TIMEOUT(received.size(), 1, 30000);
+
+    QCOMPARE(received.at(0).at(0).toString(), QStringLiteral("+OK"));
+    QCOMPARE(dropped.size(), 1);
+    QCOMPARE(dropped.at(0).at(0).toInt(), int(LineSplitter::DefaultMaxLineLength));
+    QVERIFY2(mostHeld <= LineSplitter::DefaultMaxLineLength, qPrintable(QString::number(mostHeld)));
+    QCOMPARE(m_manager->pendingBytes(), qsizetype(0));
+}
+
+void TestSerialPortManager::floodOfRandomLinesArrivesWhole()
+{
+    const QByteArray flood = randomFlood(true);
+    QStringList expected;
+    for (const QByteArray &line : flood.split('\n')) {
+        QVERIFY(line.size() < LineSplitter::DefaultMaxLineLength);
+        expected.append(QString::fromUtf8(line.trimmed()));
+    }
+    // The flood's last, unfinished line ends at the next line feed.
+    expected.append(QStringLiteral("+OK"));
+
+    QVERIFY(openPort());
+    QSignalSpy received(m_manager.get(), &SerialPortManager::doneReading);
+    QSignalSpy dropped(m_manager.get(), &SerialPortManager::overlongLineDropped);
+    m_device->sendRaw(flood);
+    m_device->sendRaw("\n+OK\r\n");
+    QTRY_COMPARE_WITH_TIMEOUT(received.size(), int(expected.size()), 30000);
+
+    QCOMPARE(receivedLines(received), expected);
+    QVERIFY(dropped.isEmpty());
 }
 
 void TestSerialPortManager::writtenLinesReachTheDevice()

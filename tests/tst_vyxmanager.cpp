@@ -43,6 +43,7 @@ private slots:
     void invalidBoardTypeCreatesNoBoard();
     void disconnectReleasesTheBoard_data() { addBoardRows(); }
     void disconnectReleasesTheBoard();
+    void connectAgainReleasesTheHeldBoard();
     void disconnectWaitsForAwaitedReport();
     void disconnectInsideWakeUpWait_data();
     void disconnectInsideWakeUpWait();
@@ -234,6 +235,18 @@ void TestVyxManager::disconnectReleasesTheBoard()
 
     // And a new connection works as the first one did.
     QVERIFY(b.connect());
+    QVERIFY(b.manager->sendAtCmd(Cmd::ID, {}, VyxManager::DefaultTimeout));
+}
+
+void TestVyxManager::connectAgainReleasesTheHeldBoard()
+{
+    ManagerBench b(VyxBoard::MOX);
+    QVERIFY(b.start());
+    QVERIFY(b.connect());
+    const QPointer<VyxBoard> first(b.manager->board());
+    QVERIFY(b.connect(QStringLiteral("115200")));
+    QVERIFY(!first);
+    QCOMPARE(b.manager->board()->serialSettings().baudRate, 115200);
     QVERIFY(b.manager->sendAtCmd(Cmd::ID, {}, VyxManager::DefaultTimeout));
 }
 

@@ -13,6 +13,8 @@ packages=(
   qml6-module-qt-labs-folderlistmodel qml6-module-qtqml-models qml6-module-qttest
   qt6-qpa-plugins
   locales tzdata openssl xvfb xauth
+  # libFuzzer and the sanitizers with clang (tools/fuzz.sh); llvm-symbolizer for their reports
+  clang libclang-rt-14-dev llvm
 )
 
 missing=()
