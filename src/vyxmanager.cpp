@@ -154,6 +154,7 @@ void VyxManager::disconnect()
     m_tx->resetLoraConfig();
     m_tx->clearPrepassData(false);
     m_tx->applyUtcOffset(0, false);
+    abandonPendingUpload();
 
     releaseConnection();
     emit boardChanged();
@@ -246,12 +247,6 @@ QString VyxManager::takeExportedConfig()
     return std::exchange(m_exportedConfig, QString());
 }
 
-void VyxManager::setRadioConf(QByteArray radioConf)
-{
-    // Written to the module by the device operations.
-    Q_UNUSED(radioConf)
-}
-
 void VyxManager::setProcessingData(bool uploading, QString msg, bool error)
 {
     m_processingData = uploading;
@@ -263,30 +258,3 @@ void VyxManager::onSerialRead(QString data)
     m_requests->handleLine(data);
 }
 
-void VyxManager::onParametersRestored()
-{
-    setProcessingData(false, QStringLiteral("Configuration uploaded!"), false);
-    m_logger->createLog(Logger::APP, QStringLiteral("Config uploaded successfully!"));
-}
-
-void VyxManager::initAfterConnect(VyxBoard::Module module)
-{
-    Q_ASSERT_X(module > VyxBoard::NA && module <= VyxBoard::ROAMLET, "VyxManager::initAfterConnect", InvalidModule);
-    Q_UNUSED(module)
-    // The reads of the device's identity and settings come with the device operations.
-}
-
-bool VyxManager::requestTx(const QString &data, const Payload::Options &options, const bool &flush)
-{
-    // The transmission requests per board and profile come with the device operations.
-    Q_UNUSED(data)
-    Q_UNUSED(options)
-    Q_UNUSED(flush)
-    return false;
-}
-
-void VyxManager::getSatelliteNextPass(const Payload::Options &options)
-{
-    // The next-pass request comes with the device operations.
-    Q_UNUSED(options)
-}

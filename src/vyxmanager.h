@@ -101,6 +101,83 @@ public:
     // The text collected so far; it is emptied.
     QString takeExportedConfig();
 
+    // ---- Device operations --------------------------------------------------
+    // Each sends its requests through sendAtCmd, one after the other, and
+    // reports a failure only by a log line, a fallback value or its result;
+    // none retries, and none touches the board once the connection has ended.
+    // Get operations only ask: the answers reach the models through
+    // processResponse while the request waits.
+
+    // Identity: ID and firmware version, then the serial number (VYX1) or the
+    // address and radio configuration (VYX2, MOX).
+    Q_INVOKABLE void getHwInfo();
+    Q_INVOKABLE void getModuleUtcDate();
+    // `isoDate` must be an ISO 8601 date-time; on success it becomes the
+    // program UTC time too. On failure loadPrepassDataCompleted carries an error.
+    Q_INVOKABLE bool setModuleUtcDate(QString isoDate);
+    Q_INVOKABLE void getPrepassEnable();
+    Q_INVOKABLE bool setPrepassEnable(bool enable);
+    Q_INVOKABLE void getPrepassConfig();
+    // Writes the pass-prediction settings, from the program UTC time on for
+    // `predictionDuration` days at the profile's position; on success they
+    // become the prepass profile's configuration.
+    Q_INVOKABLE bool setPrepassConfig(const uchar &predictionDuration, const double &minElevation,
+                                      const uchar &minPassDuration, const double &maxElevation = 90.0,
+                                      const ushort &maxPasses = 1000, const double &timeMargin = 5.0,
+                                      const uchar &computationStep = 30);
+    // The LoRa settings of a Roamlet whose firmware carries the LoRa stack.
+    Q_INVOKABLE void getLoRaConfig();
+    Q_INVOKABLE void getGnssPosition();
+    // On failure the profile's stored position is announced again for the view.
+    Q_INVOKABLE bool setGnssPosition(double latitude, double longitude);
+    Q_INVOKABLE void getAopData();
+    // Writes the orbit data of every satellite the module supports (and, on
+    // VYX2 and MOX, its status), downloading them first when none are held.
+    // The result is that of the last command sent; false when none was.
+    Q_INVOKABLE bool setAopDataAndConstellationStatus();
+    // Asks the module for its next pass; the answer replaces the prepass
+    // profile's next-pass list. Also the transmission engine's next-pass callback.
+    Q_INVOKABLE void getSatelliteNextPass(const Payload::Options &options = Payload::Options());
+    Q_INVOKABLE void getTxFrequency();
+    Q_INVOKABLE void getTxPower();
+    Q_INVOKABLE void setTxPower(ushort power);
+    Q_INVOKABLE void getTxRedundancy();
+    Q_INVOKABLE bool setTxRedundancy(uchar redundancy);
+    Q_INVOKABLE void getRadioConfig();
+    // The Roamlet's sensor alerts, switches and acquisition period.
+    Q_INVOKABLE void getSensorsConfig();
+    // Reads the whole configuration, with processingData on meanwhile.
+    Q_INVOKABLE void getConfig();
+
+    // ---- Configuration upload, export and import ---------------------------
+    // Writes the configuration the program holds to the device and resets it.
+    // processingData stays on until the Roamlet reports its parameters
+    // restored, a step fails, or the connection ends.
+    Q_INVOKABLE void uploadConfig(bool enableLog = true);
+    // Writes the request lines of an upload to the file (a file URL), readable
+    // by its owner only: it holds the LoRa App key. Nothing is sent.
+    Q_INVOKABLE void exportConfig(QString filePath);
+    // Applies the lines of an exported file (a file URL) to the models as the
+    // device's answers would; only the settings an export writes are taken.
+    // Nothing is sent.
+    Q_INVOKABLE void importConfig(QString filePath);
+
+    // The operations the user interface does not call. The transmission
+    // engine's transmit callback: sends `data` now or queues it for the
+    // module's own scheduling, or with `flush` (and no data) empties the
+    // module's transmit queue; true when the module accepted.
+    bool requestTx(const QString &data, const Payload::Options &options, const bool &flush);
+    // The LoRa switch of the transmission engine.
+    bool setLoraEnable();
+    // The App EUI, App key, acknowledgement and redundancy, on a Roamlet with
+    // the LoRa stack; stops at the first refusal. The device EUI is never written.
+    bool setLoRaConfig();
+    // The Roamlet's sensor alerts, switches and acquisition period; true at
+    // once on a board without sensors.
+    bool setSensorsConfig();
+    bool resetDevice();
+    // ---- end of the device operations ---------------------------------------
+
 public slots:
     void setRadioConf(QByteArray radioConf);
 
@@ -120,13 +197,55 @@ private slots:
 private:
     // The reads that follow a successful connection.
     void initAfterConnect(VyxBoard::Module module);
-    // The transmission engine's two callbacks.
-    bool requestTx(const QString &data, const Payload::Options &options, const bool &flush);
-    void getSatelliteNextPass(const Payload::Options &options);
 
     void waitForAckCleared();
     void releaseConnection();
     void onParametersRestored();
+
+    // ---- Device operations: their building blocks ---------------------------
+    void getId();
+    void getAddr();
+    void getSerialNumber();
+    void getFirmwareVersion();
+
+    // The outcome of the requests of an upload (see runUpload).
+    enum class UploadResult {
+        Failed, // reported already; the upload is over
+        Written, // every write accepted, the device is resetting
+        LoRaRefused, // as Written, but the LoRa settings were refused
+    };
+    // What an upload that reset the device waits for the Roamlet to confirm.
+    enum class PendingUpload {
+        None,
+        Written,
+        LoRaRefused,
+    };
+
+    UploadResult runUpload(bool enableLog);
+    UploadResult failUpload(const QString &message);
+    // The end of the connection while an upload waits for its restore.
+    void abandonPendingUpload();
+    bool importConfigLines(const QString &localPath);
+    bool isImportable(AtCmdHandler::CmdId cmdId) const;
+
+    // One request; when it fails and the board is still connected, `failure`
+    // (if any) is logged.
+    bool request(AtCmdHandler::CmdId cmdId, const QStringList &params, quint16 timeout,
+                 const QString &failure = QString());
+    bool query(AtCmdHandler::CmdId cmdId, quint16 timeout, const QString &failure = QString());
+    void queryIdentity(AtCmdHandler::CmdId cmdId, void (VyxBoard::*fallback)(const QString &));
+    void log(const QString &text) const;
+    // Empty without a board.
+    QString boardName() const;
+    // VYX2 and MOX: address, radio configuration, transmit queue and
+    // repetition, constellation status.
+    bool hasModemCommands() const;
+    bool isLoRaReady() const;
+    // A switch as the device takes it: "1" or "0".
+    static QString flagParam(bool on);
+
+    PendingUpload m_pendingUpload = PendingUpload::None;
+    // ---- end of the device operations' building blocks ----------------------
 
     SerialPortManager *m_serialPort;
     VyxBoard *m_board = nullptr;

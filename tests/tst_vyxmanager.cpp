@@ -3,6 +3,7 @@
 #include "httptestserver.h"
 #include "logger.h"
 #include "loraconnectivity.h"
+#include "managerbench.h"
 #include "prepassmodel.h"
 #include "prepassprofile.h"
 #include "requestengine.h"
@@ -26,81 +27,6 @@
 #include <termios.h>
 
 using Cmd = AtCmdHandler;
-
-namespace {
-
-// The manager as the application has it, in a throw-away settings store and
-// working directory with a frozen computer clock, and one simulated board on a
-// pseudo-terminal for it to connect to.
-struct Bench
-{
-    explicit Bench(VyxBoard::Module module)
-        : device(module)
-    {
-    }
-
-    bool start()
-    {
-        if (!device.start())
-            return false;
-        manager = std::make_unique<VyxManager>(nullptr, [this] { return env.now; });
-        QObject::connect(manager->logger(), &Logger::logCreated, [this](const QString &line) {
-            log.append(line.section(QLatin1Char(' '), 1)); // without the time stamp
-        });
-        return true;
-    }
-
-    // A Roamlet is woken when the manager asks for it.
-    bool connect(const QString &baudrate = QStringLiteral("Default"))
-    {
-        const auto waking = QObject::connect(manager.get(), &VyxManager::userActionRequested, manager.get(),
-                                             [this] { QTimer::singleShot(20, [this] { device.pressButton(); }); });
-        QSignalSpy connected(manager.get(), &VyxManager::connected);
-        manager->connect(device.board(), device.portName(), baudrate);
-        QObject::disconnect(waking);
-        device.device().clearRequests();
-        return connected.size() == 1;
-    }
-
-    // Sends the device's lines and waits until the last one is handled.
-    void deliver(const QStringList &lines)
-    {
-        const qsizetype before = log.size();
-        for (const QString &line : lines)
-            device.device().sendLine(line);
-        const QString tag = device.board() == VyxBoard::ROAMLET ? "[RLT] " : "[VYX] ";
-        const QString last = tag + RequestEngine::maskLoRaAppKey(lines.last());
-        QTRY_VERIFY(log.mid(before).contains(last));
-    }
-
-    // The application's log lines written since line `from`.
-    QStringList appLog(qsizetype from = 0) const { return log.mid(from).filter(QRegularExpression("^\\[APP\\] ")); }
-
-    TxTestBench env;
-    SimulatedBoard device;
-    std::unique_ptr<VyxManager> manager;
-    QStringList log; // "[TAG] text"
-};
-
-// The value at a dotted property path from `root`, through objects and gadgets.
-QVariant valueAt(QObject *root, const QString &path)
-{
-    QVariant value = QVariant::fromValue(root);
-    for (const QString &name : path.split(QLatin1Char('.'))) {
-        if (QObject *object = value.value<QObject *>()) {
-            value = object->property(qPrintable(name));
-            continue;
-        }
-        const QMetaObject *gadget = value.metaType().metaObject();
-        const int index = gadget ? gadget->indexOfProperty(qPrintable(name)) : -1;
-        if (index < 0)
-            return QVariant();
-        value = gadget->property(index).readOnGadget(value.constData());
-    }
-    return value;
-}
-
-} // namespace
 
 // The module manager end to end: connection, requests, custom command,
 // answers into the models, against every simulated board over a real port.
@@ -169,7 +95,7 @@ void TestVyxManager::connectResolvesBaudRate()
     QFETCH(qint32, baudRate);
     QFETCH(speed_t, speed);
 
-    Bench b(module);
+    ManagerBench b(module);
     QVERIFY(b.start());
     QStringList order;
     connect(b.manager.get(), &VyxManager::boardChanged, this, [&] { order << "boardChanged"; });
@@ -192,8 +118,11 @@ void TestVyxManager::connectResolvesBaudRate()
     QVERIFY(b.device.device().lineSettings(&attributes));
     QCOMPARE(cfgetospeed(&attributes), speed);
     QCOMPARE(b.device.device().requests(), QStringList()); // cleared after the presence check
-    QVERIFY(b.log.contains("[APP] AT+PING=?"));
-    QCOMPARE(b.appLog().last(), "[APP] " + name + " connected on port " + b.device.portName());
+    // The reads after connecting follow the connection's log line.
+    const QStringList appLog = b.appLog();
+    const qsizetype ping = appLog.indexOf("[APP] AT+PING=?");
+    QVERIFY(ping >= 0 && ping + 1 < appLog.size());
+    QCOMPARE(appLog.at(ping + 1), "[APP] " + name + " connected on port " + b.device.portName());
 }
 
 void TestVyxManager::connectFails_data()
@@ -211,7 +140,7 @@ void TestVyxManager::connectFails()
     QFETCH(VyxBoard::Module, module);
     QFETCH(int, pingError);
 
-    Bench b(module);
+    ManagerBench b(module);
     QVERIFY(b.start());
     if (pingError)
         b.device.script().setError(Cmd::PING, quint32(pingError));
@@ -240,7 +169,7 @@ void TestVyxManager::connectFails()
 
 void TestVyxManager::cancelledWakeUpFailsConnection()
 {
-    Bench b(VyxBoard::ROAMLET);
+    ManagerBench b(VyxBoard::ROAMLET);
     QVERIFY(b.start());
     connect(b.manager.get(), &VyxManager::userActionRequested, this,
             [&] { QTimer::singleShot(20, b.manager.get(), &VyxManager::cancelModuleRequest); });
@@ -260,7 +189,7 @@ void TestVyxManager::invalidBoardTypeCreatesNoBoard()
 #ifndef QT_NO_DEBUG
     QSKIP("The assertion stops a debug build here");
 #endif
-    Bench b(VyxBoard::VYX2);
+    ManagerBench b(VyxBoard::VYX2);
     QVERIFY(b.start());
     QVERIFY(b.connect());
     VyxBoard *connected = b.manager->board();
@@ -277,7 +206,7 @@ void TestVyxManager::disconnectReleasesTheBoard()
 {
     QFETCH(VyxBoard::Module, module);
 
-    Bench b(module);
+    ManagerBench b(module);
     QVERIFY(b.start());
     QVERIFY(b.connect());
     const QPointer<VyxBoard> board(b.manager->board());
@@ -311,7 +240,7 @@ void TestVyxManager::disconnectReleasesTheBoard()
 
 void TestVyxManager::connectAgainReleasesTheHeldBoard()
 {
-    Bench b(VyxBoard::MOX);
+    ManagerBench b(VyxBoard::MOX);
     QVERIFY(b.start());
     QVERIFY(b.connect());
     const QPointer<VyxBoard> first(b.manager->board());
@@ -323,7 +252,7 @@ void TestVyxManager::connectAgainReleasesTheHeldBoard()
 
 void TestVyxManager::disconnectWaitsForAwaitedReport()
 {
-    Bench b(VyxBoard::VYX2);
+    ManagerBench b(VyxBoard::VYX2);
     QVERIFY(b.start());
     QVERIFY(b.connect());
     TxManager *tx = b.manager->tx();
@@ -363,7 +292,7 @@ void TestVyxManager::disconnectInsideWakeUpWait()
 {
     QFETCH(bool, unplugged);
 
-    Bench b(VyxBoard::ROAMLET);
+    ManagerBench b(VyxBoard::ROAMLET);
     QVERIFY(b.start());
     QVERIFY(b.connect());
     b.device.fallAsleep();
@@ -408,7 +337,7 @@ void TestVyxManager::disconnectInsideWakeUpWait()
 
 void TestVyxManager::disconnectInsideDownloadLoop()
 {
-    Bench b(VyxBoard::VYX2);
+    ManagerBench b(VyxBoard::VYX2);
     auto server = std::make_unique<HttpTestServer>();
     QVERIFY(server->listen());
     server->setSilent(true);
@@ -433,7 +362,7 @@ void TestVyxManager::disconnectInsideDownloadLoop()
 
 void TestVyxManager::nothingHappensWithoutBoard()
 {
-    Bench b(VyxBoard::VYX2);
+    ManagerBench b(VyxBoard::VYX2);
     QVERIFY(b.start());
     QSignalSpy completions(b.manager.get(), &VyxManager::customCmdCompleted);
 
@@ -461,7 +390,7 @@ void TestVyxManager::nothingHappensWithoutBoard()
 
 void TestVyxManager::customCommand()
 {
-    Bench b(VyxBoard::ROAMLET);
+    ManagerBench b(VyxBoard::ROAMLET);
     QVERIFY(b.start());
     QVERIFY(b.connect());
     QSignalSpy completions(b.manager.get(), &VyxManager::customCmdCompleted);
@@ -484,7 +413,7 @@ void TestVyxManager::customCommand()
 
 void TestVyxManager::customCommandWaitsLong()
 {
-    Bench b(VyxBoard::MOX);
+    ManagerBench b(VyxBoard::MOX);
     QVERIFY(b.start());
     QVERIFY(b.connect());
     QSignalSpy completions(b.manager.get(), &VyxManager::customCmdCompleted);
@@ -502,7 +431,7 @@ void TestVyxManager::customCommandWaitsLong()
 
 void TestVyxManager::customCommandOfSeveralLinesIsRefused()
 {
-    Bench b(VyxBoard::VYX1);
+    ManagerBench b(VyxBoard::VYX1);
     QVERIFY(b.start());
     QVERIFY(b.connect());
     QSignalSpy completions(b.manager.get(), &VyxManager::customCmdCompleted);
@@ -517,7 +446,7 @@ void TestVyxManager::customCommandOfSeveralLinesIsRefused()
 
 void TestVyxManager::exportModeCollectsLines()
 {
-    Bench b(VyxBoard::ROAMLET);
+    ManagerBench b(VyxBoard::ROAMLET);
     QVERIFY(b.start());
     QVERIFY(b.connect());
     b.device.fallAsleep();
@@ -540,7 +469,7 @@ void TestVyxManager::exportModeCollectsLines()
 
 void TestVyxManager::statusLinesOfTheRoamlet()
 {
-    Bench b(VyxBoard::ROAMLET);
+    ManagerBench b(VyxBoard::ROAMLET);
     QVERIFY(b.start());
     QVERIFY(b.connect());
     QSignalSpy processing(b.manager.get(), &VyxManager::processingDataChanged);
@@ -625,7 +554,7 @@ void TestVyxManager::answersReachTheModels()
     QFETCH(QString, path);
     QFETCH(QVariant, value);
 
-    Bench b(module);
+    ManagerBench b(module);
     QVERIFY(b.start());
     QVERIFY(b.connect());
     b.deliver(lines);
@@ -679,7 +608,8 @@ void TestVyxManager::answersAreLogged_data()
     row("SAT blacklisted", M::MOX, "+SAT=5,0,3,blacklisted", { "Satellite NA (5) - DNLK_OFF - UPLK_OUT_OF_SERVICE" });
     row("SAT without keys", M::MOX, "+SAT=a,9,7", { "Satellite NA (A) -  -" });
     row("SAT end", M::VYX2, "+SAT=end", {});
-    row("UDATE", M::ROAMLET, "+UDATE=2026-1-5T9:3:7Z", { "UTC time: Mon Jan 5, 09:03:07", "UTC time updated (Mon Jan 5, 09:03:07)" });
+    row("UDATE", M::ROAMLET, "+UDATE=2026-1-5T10:4:8Z",
+        { "UTC time: Mon Jan 5, 10:04:08", "UTC time updated (Mon Jan 5, 10:04:08)" });
     row("NEXTPASS", M::VYX2, "+NEXTPASS=a,2026-1-5T10:2:0Z,2026-1-5T10:14:0Z,720,45",
         { "Next satellite pass: Mon Jan 5, 10:02:00" });
     row("TXFIFO end", M::MOX, "+TXFIFO=end",
@@ -698,7 +628,7 @@ void TestVyxManager::answersAreLogged()
     QFETCH(QString, line);
     QFETCH(QStringList, logged);
 
-    Bench b(module);
+    ManagerBench b(module);
     QVERIFY(b.start());
     QVERIFY(b.connect());
     const qsizetype before = b.log.size();
@@ -727,7 +657,7 @@ void TestVyxManager::txReport()
     QFETCH(QString, line);
     QFETCH(bool, success);
 
-    Bench b(module);
+    ManagerBench b(module);
     QVERIFY(b.start());
     QVERIFY(b.connect());
     TxManager *tx = b.manager->tx();
@@ -741,7 +671,7 @@ void TestVyxManager::txReport()
 
 void TestVyxManager::nextPassReplacesTheList()
 {
-    Bench b(VyxBoard::MOX);
+    ManagerBench b(VyxBoard::MOX);
     QVERIFY(b.start());
     QVERIFY(b.connect());
     PrepassModel *passes = b.manager->tx()->prepassProfile()->nextPassModel();
@@ -761,7 +691,7 @@ void TestVyxManager::nextPassReplacesTheList()
 
 void TestVyxManager::aopLineAddsSatellite()
 {
-    Bench b(VyxBoard::VYX2);
+    ManagerBench b(VyxBoard::VYX2);
     QVERIFY(b.start());
     QVERIFY(b.connect());
     SatelliteAopModel *satellites = b.manager->tx()->prepassProfile()->satelliteAopModel();
@@ -785,7 +715,7 @@ void TestVyxManager::aopLineAddsSatellite()
 
 void TestVyxManager::assertRestoresTheClock()
 {
-    Bench b(VyxBoard::VYX2);
+    ManagerBench b(VyxBoard::VYX2);
     QVERIFY(b.start());
     QVERIFY(b.connect());
     TxManager *tx = b.manager->tx();
@@ -805,7 +735,7 @@ void TestVyxManager::assertRestoresTheClock()
 
 void TestVyxManager::sensorAnswers()
 {
-    Bench b(VyxBoard::ROAMLET);
+    ManagerBench b(VyxBoard::ROAMLET);
     QVERIFY(b.start());
     QVERIFY(b.connect());
     SensorModel *sensors = b.manager->board()->sensorListModel();
@@ -817,10 +747,13 @@ void TestVyxManager::sensorAnswers()
     QVERIFY(value(SensorModel::PUSH_BUTTON, SensorModel::EnableRole).toBool()); // not in the list
 
     // The alert list sets the enable flags too, not the alerts.
+    QList<bool> alerts;
+    for (int row = 0; row < 7; ++row)
+        alerts.append(value(SensorModel::Id(row), SensorModel::AlertRole).toBool());
     b.deliver({ "+ALRT_SENS=0,0,0,0,0,0,0" });
     for (int row = 0; row < 7; ++row) {
         QVERIFY(!value(SensorModel::Id(row), SensorModel::EnableRole).toBool());
-        QVERIFY(!value(SensorModel::Id(row), SensorModel::AlertRole).toBool());
+        QCOMPARE(value(SensorModel::Id(row), SensorModel::AlertRole).toBool(), alerts.at(row));
     }
 
     b.deliver({ "+ALRT_LIGHT=1,300,2000", "+ALRT_ACC=1,2500", "+ALRT_DRYC=0,0", "+ALRT_PB=1" });
@@ -835,10 +768,11 @@ void TestVyxManager::sensorAnswers()
 
 void TestVyxManager::txRedundancyFollowsTheProfile()
 {
-    Bench b(VyxBoard::ROAMLET);
+    ManagerBench b(VyxBoard::ROAMLET);
     QVERIFY(b.start());
     QVERIFY(b.connect());
     TxManager *tx = b.manager->tx();
+    tx->setSelectedProfile(TxManager::PERIODIC); // the configuration read chose the module's scheduling
     const uchar prepass = tx->prepassProfile()->redundancy();
 
     b.deliver({ "+VYX_REDUN=3" });
@@ -869,7 +803,7 @@ void TestVyxManager::byteListsNeedTheirCount()
 
     // The Roamlet's own patterns admit no other count: a board whose pattern
     // does reaches the check.
-    Bench b(VyxBoard::ROAMLET);
+    ManagerBench b(VyxBoard::ROAMLET);
     QVERIFY(b.start());
     QStringList groups(bytes, QStringLiteral("([0-9A-F]{2})"));
     const QString name = Utils::enumToString<Cmd::CmdId>(cmdId);

@@ -1,0 +1,257 @@
+// The device configuration: its upload, its export to a file and its import.
+
+#include "vyxmanager.h"
+
+#include "constants.h"
+#include "logger.h"
+#include "periodicprofile.h"
+#include "prepassconfig.h"
+#include "prepassprofile.h"
+#include "requestengine.h"
+#include "sensormodel.h"
+#include "txmanager.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <QUrl>
+#include <QtDebug>
+
+using Cmd = AtCmdHandler;
+
+namespace {
+
+// Decimal values separated by commas, as the alert commands carry them.
+bool isThresholdList(const QString &text)
+{
+    static const QRegularExpression thresholds(QStringLiteral("^-?[0-9]+(,-?[0-9]+)*$"));
+    return thresholds.match(text).hasMatch();
+}
+
+// The commands an export writes: the only ones an import takes. Identity,
+// transmissions, reports and the device EUI have no place in a configuration.
+const QSet<Cmd::CmdId> &configurationCommands()
+{
+    static const QSet<Cmd::CmdId> commands {
+        Cmd::ALRT_LIGHT, Cmd::ALRT_ACC,   Cmd::ALRT_DRYC, Cmd::ALRT_PB,     Cmd::PACQ_SENS,
+        Cmd::ALRT_SENS,  Cmd::PACQ,       Cmd::POS,       Cmd::UDATE,       Cmd::AOP,
+        Cmd::SAT,        Cmd::PREPASS_EN, Cmd::VYX_REDUN, Cmd::PREPASS_CFG, Cmd::LORA_EN,
+        Cmd::LORA_AEUI,  Cmd::LORA_AKEY,  Cmd::LORA_ACK,  Cmd::LORA_REDUN,  Cmd::RST,
+    };
+    return commands;
+}
+
+// Creates the file at `localPath` for its owner only, or makes an existing
+// one so, before anything is written to it.
+bool makeOwnerOnlyFile(const QString &localPath)
+{
+    constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    QFile file(localPath);
+    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly, ownerOnly))
+        return true;
+    return file.exists() && file.setPermissions(ownerOnly);
+}
+
+} // namespace
+
+bool VyxManager::setSensorsConfig()
+{
+    SensorModel *sensors = m_board ? m_board->sensorListModel() : nullptr;
+    if (!sensors)
+        return true;
+
+    // Everything is read before the first request: the board and its sensors
+    // go with the connection.
+    struct Alert
+    {
+        Cmd::CmdId cmdId;
+        QStringList params;
+    };
+    QList<Alert> alerts;
+    QStringList enables;
+    const SensorModel::SensorMap sensorMap = sensors->sensorMap();
+    for (auto it = sensorMap.cbegin(); it != sensorMap.cend(); ++it) {
+        const Sensor *sensor = it.value();
+        if (it.key() != SensorModel::PUSH_BUTTON)
+            enables.append(flagParam(sensor->enable()));
+        if (!sensor->hasAlertCmd())
+            continue;
+        Alert alert { sensorAlertCmdMap.value(it.key()), { flagParam(sensor->alert()) } };
+        if (sensor->thresholdValues() != NOT_AVAILABLE)
+            alert.params.append(sensor->thresholdValues());
+        alerts.append(alert);
+    }
+    const QString acquisitionPeriod = QString::number(sensors->acquisitionPeriod());
+    const QString name = m_board->name();
+
+    for (const Alert &alert : std::as_const(alerts)) {
+        const QString failure = QStringLiteral("Unable to set sensor alert on ") + name;
+        // The thresholds become parameters of the line: nothing but numbers.
+        if (alert.params.size() > 1 && !isThresholdList(alert.params.last())) {
+            qCritical() << "Sensor threshold refused:" << alert.params.last();
+            log(failure);
+            return false;
+        }
+        if (!request(alert.cmdId, alert.params, DefaultTimeout, failure))
+            return false;
+    }
+    return request(Cmd::PACQ_SENS, enables, DefaultTimeout,
+                   QStringLiteral("Unable to enable/disable sensors on ") + name)
+            && request(Cmd::ALRT_SENS, enables, DefaultTimeout,
+                       QStringLiteral("Unable to enable/disable sensor alerts on ") + name)
+            && request(Cmd::PACQ, { acquisitionPeriod }, DefaultTimeout,
+                       QStringLiteral("Unable to set acquisition period on ") + name);
+}
+
+VyxManager::UploadResult VyxManager::failUpload(const QString &message)
+{
+    setProcessingData(false, message, true);
+    return UploadResult::Failed;
+}
+
+VyxManager::UploadResult VyxManager::runUpload(bool enableLog)
+{
+    const QString name = boardName();
+    if (enableLog)
+        log(QStringLiteral("Uploading current config to ") + name + QStringLiteral("..."));
+    setProcessingData(true);
+    if (enableLog && !waitForBoardAwake()) {
+        setProcessingData(false);
+        return UploadResult::Failed;
+    }
+
+    if (!setSensorsConfig())
+        return failUpload(QStringLiteral("Unable to set sensor configuration!"));
+
+    PrepassProfile *prepass = m_tx->prepassProfile();
+    const bool modulePrepass = m_tx->selectedProfile() != TxManager::PERIODIC;
+    const bool profileWritten = setGnssPosition(prepass->position().latitude(), prepass->position().longitude())
+            && setModuleUtcDate(m_tx->utcDateTime().toString(Qt::ISODate)) && setAopDataAndConstellationStatus()
+            && setPrepassEnable(modulePrepass)
+            && setTxRedundancy(modulePrepass ? prepass->redundancy() : m_tx->periodicProfile()->redundancy());
+    if (!profileWritten)
+        return failUpload(QStringLiteral("Unable to set Tx profile configuration!"));
+
+    if (modulePrepass) {
+        const PrepassConfig config = prepass->config();
+        if (!setPrepassConfig(config.predictionDuration(), config.minElevation(), config.minPassDuration()))
+            return failUpload(QStringLiteral("Unable to set Prepass configuration!"));
+    }
+
+    // A refused LoRa setting does not stop the upload, but it is no success.
+    bool loraWritten = setLoraEnable();
+    if (m_tx->loraEnabled())
+        loraWritten = setLoRaConfig() && loraWritten;
+
+    if (enableLog)
+        log(QStringLiteral("Reseting ") + name + QStringLiteral("..."));
+    if (!resetDevice())
+        return failUpload(QStringLiteral("Unable to reset device!"));
+    return loraWritten ? UploadResult::Written : UploadResult::LoRaRefused;
+}
+
+void VyxManager::uploadConfig(bool enableLog)
+{
+    switch (runUpload(enableLog)) {
+    case UploadResult::Failed:
+        break;
+    case UploadResult::Written:
+        m_pendingUpload = PendingUpload::Written;
+        break;
+    case UploadResult::LoRaRefused:
+        m_pendingUpload = PendingUpload::LoRaRefused;
+        break;
+    }
+}
+
+void VyxManager::onParametersRestored()
+{
+    const PendingUpload pending = std::exchange(m_pendingUpload, PendingUpload::None);
+    if (pending == PendingUpload::LoRaRefused) {
+        setProcessingData(false, QStringLiteral("Unable to set LoRa configuration!"), true);
+        return;
+    }
+    setProcessingData(false, QStringLiteral("Configuration uploaded!"), false);
+    log(QStringLiteral("Config uploaded successfully!"));
+}
+
+void VyxManager::abandonPendingUpload()
+{
+    if (std::exchange(m_pendingUpload, PendingUpload::None) == PendingUpload::None)
+        return;
+    setProcessingData(false, QStringLiteral("Configuration upload not confirmed!"), true);
+}
+
+void VyxManager::exportConfig(QString filePath)
+{
+    log(QStringLiteral("Exporting config to ") + filePath + QStringLiteral("..."));
+    setExportingConfig(true);
+    const UploadResult collected = runUpload(false);
+    setExportingConfig(false);
+    const QString config = takeExportedConfig();
+
+    // A configuration that could not be collected whole is not written: the
+    // file would lack the settings after the failure, and an older good one
+    // would be lost.
+    const QString localPath = QUrl(filePath, QUrl::TolerantMode).toLocalFile();
+    const bool written = collected == UploadResult::Written && !localPath.isEmpty() && makeOwnerOnlyFile(localPath)
+            && m_logger->exportLogsToFile(filePath, config, false);
+    if (!written) {
+        setProcessingData(false, QStringLiteral("Unable to export config!"), true);
+        log(QStringLiteral("Unable to export config!"));
+        return;
+    }
+    setProcessingData(false, QStringLiteral("Configuration exported!"), false);
+    log(QStringLiteral("Config exported successfully!"));
+}
+
+bool VyxManager::isImportable(AtCmdHandler::CmdId cmdId) const
+{
+    // A command the board has no pattern for comes from another board's file;
+    // the reset carries no data and has none on any board.
+    return configurationCommands().contains(cmdId)
+            && (cmdId == Cmd::RST || m_board->responsePatterns().contains(cmdId));
+}
+
+bool VyxManager::importConfigLines(const QString &localPath)
+{
+    if (!m_atCmdHandler || !m_board)
+        return false;
+    QFile file(localPath);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.isEmpty())
+            continue; // a blank line, the last one included, holds no setting
+        if (!m_atCmdHandler->decode(line, true)) {
+            log(QStringLiteral("Unable to parse configuration entry: ") + RequestEngine::maskLoRaAppKey(line));
+            return false;
+        }
+        const Cmd::CmdId cmdId = m_atCmdHandler->cmdId();
+        if (cmdId == Cmd::LORA_DEUI) {
+            log(QStringLiteral("Configuration not allowed: device EUI cannot be set"));
+            return false;
+        }
+        if (!isImportable(cmdId)) {
+            log(QStringLiteral("Configuration not allowed: ") + m_atCmdHandler->cmdIdToString()
+                + QStringLiteral(" cannot be imported on ") + m_board->name());
+            return false;
+        }
+        processResponse();
+    }
+    return file.error() == QFileDevice::NoError;
+}
+
+void VyxManager::importConfig(QString filePath)
+{
+    log(QStringLiteral("Importing config from ") + filePath + QStringLiteral("..."));
+    if (!importConfigLines(QUrl(filePath, QUrl::TolerantMode).toLocalFile())) {
+        setProcessingData(false, QStringLiteral("Unable to import config!"), true);
+        log(QStringLiteral("Unable to import config!"));
+        return;
+    }
+    setProcessingData(false, QStringLiteral("Configuration imported!"), false);
+    log(QStringLiteral("Config imported successfully!"));
+}

@@ -1,0 +1,365 @@
+// The get and set operations of the device, and the reads after connecting.
+
+#include "vyxmanager.h"
+
+#include "constants.h"
+#include "logger.h"
+#include "loraconnectivity.h"
+#include "modulationmodel.h"
+#include "prepassprofile.h"
+#include "radioconffile.h"
+#include "sensormodel.h"
+#include "txmanager.h"
+#include "utils.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QtDebug>
+
+using Cmd = AtCmdHandler;
+
+namespace {
+
+// The text travels as one parameter of the line, so only an ISO 8601 date and
+// time gets through: no comma, CR or LF can add parameters or commands.
+bool isIsoDateTime(const QString &text)
+{
+    static const QRegularExpression dateCharacters(QStringLiteral("^[0-9T:.Z+-]+$"));
+    return dateCharacters.match(text).hasMatch() && QDateTime::fromString(text, Qt::ISODateWithMs).isValid();
+}
+
+struct LoRaQuery
+{
+    Cmd::CmdId cmdId;
+    const char *failure;
+};
+
+// What getLoRaConfig reads, in this order.
+constexpr LoRaQuery loraQueries[] = {
+    { Cmd::LORA_EN, "Unable to get LoRa connectivity status" },
+    { Cmd::LORA_REDUN, "Unable to get LoRa message redundancy" },
+    { Cmd::LORA_DEUI, "Unable to get LoRa device EUI" },
+    { Cmd::LORA_AEUI, "Unable to get LoRa App EUI" },
+    { Cmd::LORA_AKEY, "Unable to get LoRa App key" },
+    { Cmd::LORA_ACK, "Unable to get LoRa ack status" },
+};
+
+const QString LoRaIncompatible = QStringLiteral("LORA CONFIG: This board is not compatible with LoRa");
+
+// Hexadecimal digits of the LoRa App EUI (8 bytes) and App key (16 bytes).
+constexpr qsizetype AppEuiDigits = 16;
+constexpr qsizetype AppKeyDigits = 32;
+
+} // namespace
+
+QString VyxManager::flagParam(bool on)
+{
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+bool VyxManager::request(AtCmdHandler::CmdId cmdId, const QStringList &params, quint16 timeout, const QString &failure)
+{
+    const bool done = sendAtCmd(cmdId, params, timeout);
+    // Once the connection has ended, the rest of an operation fails silently.
+    if (!done && m_board && !failure.isEmpty())
+        log(failure);
+    return done;
+}
+
+bool VyxManager::query(AtCmdHandler::CmdId cmdId, quint16 timeout, const QString &failure)
+{
+    return request(cmdId, {}, timeout, failure);
+}
+
+void VyxManager::log(const QString &text) const
+{
+    m_logger->createLog(Logger::APP, text);
+}
+
+QString VyxManager::boardName() const
+{
+    return m_board ? m_board->name() : QString();
+}
+
+bool VyxManager::hasModemCommands() const
+{
+    return m_board && (m_board->module() == VyxBoard::VYX2 || m_board->module() == VyxBoard::MOX);
+}
+
+bool VyxManager::isLoRaReady() const
+{
+    return m_board && m_board->loraCompatible() && m_board->loraStackIntegrated();
+}
+
+void VyxManager::queryIdentity(AtCmdHandler::CmdId cmdId, void (VyxBoard::*fallback)(const QString &))
+{
+    if (!query(cmdId, DefaultTimeout) && m_board)
+        (m_board->*fallback)(NOT_AVAILABLE);
+}
+
+void VyxManager::getId()
+{
+    queryIdentity(Cmd::ID, &VyxBoard::setId);
+}
+
+void VyxManager::getAddr()
+{
+    queryIdentity(Cmd::ADDR, &VyxBoard::setAddr);
+}
+
+void VyxManager::getSerialNumber()
+{
+    queryIdentity(Cmd::SN, &VyxBoard::setSerialNumber);
+}
+
+void VyxManager::getFirmwareVersion()
+{
+    // Virtual: a Roamlet derives its LoRa stack from the version.
+    queryIdentity(Cmd::FW, &VyxBoard::setFirmwareVersion);
+}
+
+void VyxManager::getHwInfo()
+{
+    if (!m_board)
+        return;
+    const VyxBoard::Module module = m_board->module();
+    getId();
+    getFirmwareVersion();
+    if (module == VyxBoard::VYX1) {
+        getSerialNumber();
+    } else if (hasModemCommands()) {
+        getAddr();
+        getRadioConfig();
+    }
+}
+
+void VyxManager::getModuleUtcDate()
+{
+    query(Cmd::UDATE, MediumTimeout, QStringLiteral("Unable to get UTC date from ") + boardName());
+}
+
+bool VyxManager::setModuleUtcDate(QString isoDate)
+{
+    const QString failure = QStringLiteral("Unable to set UTC date on ") + boardName();
+    if (!isIsoDateTime(isoDate) || !sendAtCmd(Cmd::UDATE, { isoDate }, MediumTimeout)) {
+        if (m_board)
+            log(failure);
+        // The reload waited for after a new date is not done: say why.
+        emit m_tx->loadPrepassDataCompleted(QStringLiteral("Error: ") + failure);
+        return false;
+    }
+    m_tx->setCustomUtcTime(isoDate);
+    return true;
+}
+
+void VyxManager::getPrepassEnable()
+{
+    query(Cmd::PREPASS_EN, DefaultTimeout, QStringLiteral("Unable to get prediction pass 'enable' status"));
+}
+
+bool VyxManager::setPrepassEnable(bool enable)
+{
+    return sendAtCmd(Cmd::PREPASS_EN, { flagParam(enable) }, MediumTimeout);
+}
+
+void VyxManager::getPrepassConfig()
+{
+    query(Cmd::PREPASS_CFG, LongTimeout, QStringLiteral("Unable to get prediction pass config"));
+}
+
+bool VyxManager::setLoraEnable()
+{
+    return sendAtCmd(Cmd::LORA_EN, { flagParam(m_tx->loraEnabled()) }, DefaultTimeout);
+}
+
+void VyxManager::getGnssPosition()
+{
+    query(Cmd::POS, DefaultTimeout, QStringLiteral("Unable to get GNSS position"));
+}
+
+bool VyxManager::setGnssPosition(double latitude, double longitude)
+{
+    // Plain decimals: the module's position pattern admits no exponent.
+    if (sendAtCmd(Cmd::POS, { Utils::formatDecimal(latitude), Utils::formatDecimal(longitude) }, DefaultTimeout))
+        return true;
+    PrepassProfile *profile = m_tx->prepassProfile();
+    profile->setPosition(profile->position());
+    return false;
+}
+
+void VyxManager::getAopData()
+{
+    query(Cmd::AOP, DefaultTimeout, QStringLiteral("Unable to get AOP data"));
+}
+
+void VyxManager::getTxFrequency()
+{
+    if (!query(Cmd::ATXFRQ, DefaultTimeout) && m_board)
+        m_board->setTxFrequency(0);
+}
+
+void VyxManager::getTxPower()
+{
+    if (!query(Cmd::PWR, DefaultTimeout) && m_board)
+        m_board->setTxPower(0);
+}
+
+void VyxManager::setTxPower(ushort power)
+{
+    // The view's choice goes back to the stored value.
+    if (!sendAtCmd(Cmd::PWR, { QString::number(power) }, DefaultTimeout) && m_board)
+        m_board->setTxPower(m_board->txPower());
+}
+
+void VyxManager::getTxRedundancy()
+{
+    query(Cmd::VYX_REDUN, DefaultTimeout, QStringLiteral("Unable to get Tx redundancy"));
+}
+
+bool VyxManager::setTxRedundancy(uchar redundancy)
+{
+    return request(Cmd::VYX_REDUN, { QString::number(redundancy) }, DefaultTimeout,
+                   QStringLiteral("Unable to set Tx redundancy"));
+}
+
+void VyxManager::getRadioConfig()
+{
+    query(Cmd::RCONF, DefaultTimeout, QStringLiteral("Unable to get radio configuration"));
+}
+
+void VyxManager::setRadioConf(QByteArray radioConf)
+{
+    const QString failure = QStringLiteral("Cannot set radio configuration!");
+    // A modulation without a usable file gives nothing: never an empty AT+RCONF=.
+    if (!RadioConfFile::isValidHex(radioConf)) {
+        log(QStringLiteral("No valid radio configuration (%1 bytes) to write").arg(RadioConfFile::Size));
+        log(failure);
+        return;
+    }
+    if (request(Cmd::RCONF, { QString::fromUtf8(radioConf).toUpper() }, DefaultTimeout, failure))
+        query(Cmd::RCONF, DefaultTimeout);
+}
+
+bool VyxManager::resetDevice()
+{
+    return request(Cmd::RST, { QString() }, DefaultTimeout, QStringLiteral("Unable to reset ") + boardName());
+}
+
+void VyxManager::getLoRaConfig()
+{
+    if (!m_board)
+        return;
+    if (!isLoRaReady()) {
+        log(LoRaIncompatible);
+        return;
+    }
+    if (!waitForBoardAwake())
+        return;
+    for (const LoRaQuery &lora : loraQueries)
+        query(lora.cmdId, DefaultTimeout, QString::fromLatin1(lora.failure));
+}
+
+bool VyxManager::setLoRaConfig()
+{
+    if (!m_board)
+        return false;
+    if (!isLoRaReady()) {
+        log(LoRaIncompatible);
+        return false;
+    }
+    const QString failure = QStringLiteral("Unable to set LoRa configuration");
+    const LoRaConnectivity *lora = m_tx->loraConfig();
+    // Read before the first request: the answers may change them.
+    const QString appEui = lora->appEui();
+    const QString appKey = lora->appKey();
+    const bool ackEnabled = lora->ackEnabled();
+    const quint8 redundancy = lora->redundancy();
+    if (appEui.size() != AppEuiDigits || appKey.size() != AppKeyDigits) {
+        log(QStringLiteral("LoRa App EUI (8 bytes) or App key (16 bytes) missing"));
+        log(failure);
+        return false;
+    }
+    // The device EUI belongs to the device: never written.
+    const bool written = sendAtCmd(Cmd::LORA_AEUI, { LoRaConnectivity::toByteList(appEui) }, DefaultTimeout)
+            && sendAtCmd(Cmd::LORA_AKEY, { LoRaConnectivity::toByteList(appKey) }, DefaultTimeout)
+            && sendAtCmd(Cmd::LORA_ACK, { flagParam(ackEnabled) }, DefaultTimeout)
+            && sendAtCmd(Cmd::LORA_REDUN, { QString::number(redundancy) }, DefaultTimeout);
+    if (!written && m_board)
+        log(failure);
+    return written;
+}
+
+void VyxManager::getSensorsConfig()
+{
+    SensorModel *sensors = m_board ? m_board->sensorListModel() : nullptr;
+    if (!sensors)
+        return;
+    // Taken before any request: the board and its sensors go with the connection.
+    QList<Cmd::CmdId> alertQueries;
+    const SensorModel::SensorMap sensorMap = sensors->sensorMap();
+    for (auto it = sensorMap.cbegin(); it != sensorMap.cend(); ++it) {
+        if (it.value()->hasAlertCmd())
+            alertQueries.append(sensorAlertCmdMap.value(it.key()));
+    }
+    const QString alertFailure = QStringLiteral("Unable to get sensor alert from ") + m_board->name();
+    if (!waitForBoardAwake())
+        return;
+
+    for (const Cmd::CmdId cmdId : std::as_const(alertQueries))
+        query(cmdId, DefaultTimeout, alertFailure);
+    query(Cmd::PACQ_SENS, DefaultTimeout, QStringLiteral("Unable to get sensors enable/disable status"));
+    query(Cmd::ALRT_SENS, DefaultTimeout, QStringLiteral("Unable to get sensor alerts status"));
+    query(Cmd::PACQ, DefaultTimeout, QStringLiteral("Unable to get acquisition period"));
+}
+
+void VyxManager::getConfig()
+{
+    setProcessingData(true);
+    if (waitForBoardAwake()) {
+        getPrepassEnable();
+        getModuleUtcDate();
+        getTxRedundancy();
+        getLoRaConfig();
+        getSensorsConfig();
+        getGnssPosition();
+        getAopData();
+        getPrepassConfig();
+    }
+    setProcessingData(false);
+}
+
+void VyxManager::initAfterConnect(VyxBoard::Module module)
+{
+    m_tx->modulationModel()->reset();
+    getHwInfo();
+
+    // A connection starts with the application scheduling the passes; the
+    // module's own scheduling comes back only by the user's choice.
+    const auto leaveModuleScheduling = [this] {
+        if (m_tx->selectedProfile() == TxManager::PREPASS_ON_MODULE)
+            m_tx->setSelectedProfile(TxManager::PREPASS);
+    };
+    switch (module) {
+    case VyxBoard::VYX1:
+        leaveModuleScheduling();
+        if (m_mode == EXPERT) {
+            getTxFrequency();
+            getTxPower();
+        }
+        m_tx->reloadPrepassData();
+        break;
+    case VyxBoard::VYX2:
+    case VyxBoard::MOX:
+        leaveModuleScheduling();
+        setModuleUtcDate(m_tx->utcDateTime().toString(Qt::ISODate));
+        m_tx->reloadPrepassData();
+        break;
+    case VyxBoard::ROAMLET:
+        getConfig();
+        break;
+    case VyxBoard::NA:
+        Q_ASSERT(!"Invalid VYX module / Ortane device value");
+        qCritical() << "Invalid VYX module / Ortane device value";
+        break;
+    }
+}
