@@ -21,8 +21,6 @@ using Cmd = AtCmdHandler;
 namespace {
 
 const QString Unreachable = QStringLiteral("The evaluation kit is not reachable, it may have been unplugged");
-// The serial error dialog's OK comes this long after the dialog shows.
-constexpr int UserConfirmsMs = 100;
 // What any one fault may take, at most, before the program is itself again.
 constexpr int BoundMs = VyxManager::DefaultTimeout + 500;
 
@@ -43,7 +41,7 @@ struct FaultBench : ManagerBench
         SerialPortManager *link = manager->serialPort();
         QObject::connect(link, &SerialPortManager::serialError, manager.get(), [this](const QString &error) {
             serialErrors.append(error);
-            QTimer::singleShot(UserConfirmsMs, manager.get(), &VyxManager::disconnect);
+            QTimer::singleShot(confirmAfterMs, manager.get(), &VyxManager::disconnect);
         });
         holdData();
         if (!connect())
@@ -164,6 +162,8 @@ struct FaultBench : ManagerBench
     QString boardName() const { return Utils::enumToString<VyxBoard::Module>(device.board()); }
 
     QStringList serialErrors;
+    // The serial error dialog's OK comes this long after the dialog shows.
+    int confirmAfterMs = 100;
     // What the program held once connected to `device`.
     QStringList held;
     QStringList heldPasses;
@@ -218,13 +218,17 @@ void TestFaultInjection::hangUpInRequest()
 
     FaultBench b(module);
     QVERIFY(b.start());
+    const qsizetype before = b.log.size();
 
+    // The user takes a while to confirm: the request gives up on its own.
+    b.confirmAfterMs = VyxManager::DefaultTimeout + 200;
     b.device.hangUpAt(Cmd::ID);
     QElapsedTimer clock;
     clock.start();
     QVERIFY(!b.manager->sendAtCmd(Cmd::ID, {}, VyxManager::DefaultTimeout));
     QVERIFY(clock.elapsed() < BoundMs);
     QCOMPARE(b.serialErrors, QStringList { Unreachable });
+    QVERIFY(b.logged("[APP] AT command request timeout!", before));
     QTRY_VERIFY(!b.manager->board()); // the dialog's OK
 
     b.checkRecovered(b.held);
