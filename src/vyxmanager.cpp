@@ -51,6 +51,8 @@ VyxManager::VyxManager(QObject *parent, const UtcClock &clock)
 
     QObject::connect(m_tx, &TxManager::setRadioConfRequest, this, &VyxManager::setRadioConf);
     QObject::connect(m_serialPort, &SerialPortManager::doneReading, this, &VyxManager::onSerialRead);
+    QObject::connect(m_serialPort, &SerialPortManager::overlongLineDropped, this,
+                     &VyxManager::onOverlongLineDropped);
     QObject::connect(m_requests, &RequestEngine::answerReceived, this, &VyxManager::processResponse);
     QObject::connect(m_requests, &RequestEngine::parametersRestored, this, &VyxManager::onParametersRestored);
     QObject::connect(m_requests, &RequestEngine::userActionRequested, this, &VyxManager::userActionRequested);
@@ -256,5 +258,13 @@ void VyxManager::setProcessingData(bool uploading, QString msg, bool error)
 void VyxManager::onSerialRead(QString data)
 {
     m_requests->handleLine(data);
+}
+
+void VyxManager::onOverlongLineDropped(int maxLength)
+{
+    if (!m_board)
+        return; // the connection has ended
+    m_logger->createLog(Logger::APP, QStringLiteral("Unable to read a line from %1: longer than %2 bytes, dropped")
+                                             .arg(m_board->name(), QString::number(maxLength)));
 }
 

@@ -193,6 +193,7 @@ signals:
 private slots:
     void setProcessingData(bool uploading, QString msg = QString(), bool error = false);
     void onSerialRead(QString data);
+    void onOverlongLineDropped(int maxLength);
 
 private:
     // The reads that follow a successful connection.

@@ -1,8 +1,8 @@
 #include "fakedevice.h"
+#include "randomflood.h"
 #include "serialportmanager.h"
 
 #include <QEventLoop>
-#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
@@ -69,23 +69,6 @@ QStringList TestSerialPortManager::receivedLines(const QSignalSpy &spy) const
         lines.append(args.at(0).toString());
     return lines;
 }
-
-namespace {
-
-// A megabyte of reproducible random bytes; `lineFeeds` false leaves none in it.
-QByteArray randomFlood(bool lineFeeds)
-{
-    QRandomGenerator random(20240917);
-    QByteArray bytes(1024 * 1024, Qt::Uninitialized);
-    for (char &byte : bytes) {
-        do
-            byte = char(random.bounded(256));
-        while (!lineFeeds && byte == '\n');
-    }
-    return bytes;
-}
-
-} // namespace
 
 void TestSerialPortManager::lineSettingsReachThePort_data()
 {

@@ -26,6 +26,9 @@ private slots:
     void lateAnswersKeepTheirOrder();
     void multiLineAnswersArePaced();
     void exactRepliesComeFirst();
+    void answersGoOutByteByByte();
+    void hangsUpInTheMiddleOfAnAnswer_data();
+    void hangsUpInTheMiddleOfAnAnswer();
 
 private:
     void open(VyxBoard::Module module);
@@ -147,6 +150,15 @@ void TestSimulatedBoard::lateAnswersKeepTheirOrder()
     QTRY_COMPARE(received().size(), 2);
     QVERIFY(clock.elapsed() >= 140);
     QCOMPARE(received(), (QStringList { "+ID=0b5e4a7c", "+OK" }));
+
+    // A delay for every command, but where a command has its own.
+    m_board->setAnswerDelay(100);
+    m_board->setAnswerDelay(AtCmdHandler::ID, 0);
+    clock.restart();
+    QCOMPARE(ask("AT+ID=?\r\n", 50), QStringList { "+ID=0b5e4a7c" });
+    QCOMPARE(ask("AT+PING=?\r\n", 50), QStringList());
+    QTRY_COMPARE(received(), QStringList { "+OK" });
+    QVERIFY(clock.elapsed() >= 140);
 }
 
 void TestSimulatedBoard::multiLineAnswersArePaced()
@@ -170,6 +182,46 @@ void TestSimulatedBoard::exactRepliesComeFirst()
     m_board->addReply(QStringLiteral("AT+ID=?"), { "+ID=ab", "ROAMLET -- SLEEP" });
     QCOMPARE(ask("AT+ID=?\r\n"), (QStringList { "+ID=ab", "ROAMLET -- SLEEP" }));
     QCOMPARE(ask("AT+FW=?\r\n"), QStringList { "+FW=VYX1 FW 1.0.4" });
+}
+
+void TestSimulatedBoard::answersGoOutByteByByte()
+{
+    open(VyxBoard::MOX);
+    const QStringList table = m_board->script().answer(QStringLiteral("AT+AOP=?"));
+    qsizetype bytes = 0;
+    for (const QString &line : table)
+        bytes += line.size() + 2;
+
+    m_board->setByteInterval(1);
+    QElapsedTimer clock;
+    clock.start();
+    m_link->write("AT+AOP=?\r\n");
+    QTRY_COMPARE(received(), table);
+    QVERIFY(clock.elapsed() >= bytes - 1);
+}
+
+void TestSimulatedBoard::hangsUpInTheMiddleOfAnAnswer_data()
+{
+    QTest::addColumn<int>("linesSent");
+    QTest::newRow("before the answer") << 0;
+    QTest::newRow("after its first line") << 1;
+}
+
+void TestSimulatedBoard::hangsUpInTheMiddleOfAnAnswer()
+{
+    QFETCH(int, linesSent);
+
+    open(VyxBoard::VYX2);
+    const QStringList table = m_board->script().answer(QStringLiteral("AT+AOP=?"));
+    QSignalSpy errors(m_link.get(), &SerialPortManager::serialError);
+    m_board->hangUpAt(AtCmdHandler::AOP, linesSent);
+    QCOMPARE(ask("AT+PING=?\r\n"), QStringList { "+OK" });
+
+    m_lines->clear();
+    m_link->write("AT+AOP=?\r\n");
+    QTRY_COMPARE(errors.size(), 1);
+    QVERIFY(!m_board->device().isRunning());
+    QCOMPARE(received(), table.mid(0, linesSent));
 }
 
 QTEST_GUILESS_MAIN(TestSimulatedBoard)

@@ -35,14 +35,18 @@ struct ManagerBench
 
     // A Roamlet is woken when the manager asks for it. The requests of the
     // connection (the presence check and the reads after it) are forgotten.
-    bool connect(const QString &baudrate = QStringLiteral("Default"))
+    bool connect(const QString &baudrate = QStringLiteral("Default")) { return connectTo(device, baudrate); }
+
+    // The same with another simulated board, for a later connection.
+    bool connectTo(SimulatedBoard &board, const QString &baudrate = QStringLiteral("Default"))
     {
         const auto waking = QObject::connect(manager.get(), &VyxManager::userActionRequested, manager.get(),
-                                             [this] { QTimer::singleShot(20, [this] { device.pressButton(); }); });
+                                             [&board] { QTimer::singleShot(20, [&board] { board.pressButton(); }); });
         QSignalSpy connected(manager.get(), &VyxManager::connected);
-        manager->connect(device.board(), device.portName(), baudrate);
+        manager->connect(board.board(), board.portName(), baudrate);
         QObject::disconnect(waking);
-        connectionRequests = takeRequests();
+        connectionRequests = board.requests();
+        board.device().clearRequests();
         return connected.size() == 1;
     }
 
@@ -62,10 +66,12 @@ struct ManagerBench
         const qsizetype before = log.size();
         for (const QString &line : lines)
             device.device().sendLine(line);
-        const QString tag = device.board() == VyxBoard::ROAMLET ? "[RLT] " : "[VYX] ";
-        const QString last = tag + RequestEngine::maskLoRaAppKey(lines.last());
+        const QString last = deviceTag() + RequestEngine::maskLoRaAppKey(lines.last());
         QTRY_VERIFY(log.mid(before).contains(last));
     }
+
+    // How the log tags the lines of the device.
+    QString deviceTag() const { return device.board() == VyxBoard::ROAMLET ? "[RLT] " : "[VYX] "; }
 
     // The request lines the device received since the last call, forgotten then.
     QStringList takeRequests()

@@ -101,11 +101,18 @@ void FakeDevice::sendChunks(const QList<QByteArray> &chunks, int intervalMs)
 
 void FakeDevice::hangUp()
 {
-    delete m_notifier;
+    // Also from inside a notification of these notifiers (a request that
+    // makes the device hang up): they go once the event loop is back.
+    for (QSocketNotifier *notifier : { m_notifier, m_writeNotifier }) {
+        if (notifier) {
+            notifier->setEnabled(false);
+            notifier->deleteLater();
+        }
+    }
     m_notifier = nullptr;
-    delete m_writeNotifier;
     m_writeNotifier = nullptr;
     m_outbox.clear();
+    m_inbox.clear();
     if (m_masterFd >= 0) {
         ::close(m_masterFd);
         m_masterFd = -1;
@@ -142,7 +149,7 @@ void FakeDevice::onReadable()
     }
 
     qsizetype end;
-    while ((end = m_inbox.indexOf('\n')) >= 0) {
+    while (isRunning() && (end = m_inbox.indexOf('\n')) >= 0) {
         const QString request = QString::fromLatin1(m_inbox.left(end)).trimmed();
         m_inbox.remove(0, end + 1);
         handleRequest(request);

@@ -42,7 +42,8 @@ public:
     // Sends the chunks one by one, `intervalMs` apart, each written whole.
     void sendChunks(const QList<QByteArray> &chunks, int intervalMs);
 
-    // Closes the master side: the port sees the device vanish.
+    // Closes the master side: the port sees the device vanish. Also allowed
+    // from a handler of requestReceived; nothing more is read or answered.
     void hangUp();
 
     QStringList requests() const;

@@ -6,6 +6,14 @@
 
 #include <algorithm>
 
+namespace {
+
+// Between the last line sent and a hang-up, so that those lines reach the
+// other end before the line goes dead.
+constexpr int HangUpDelayMs = 20;
+
+} // namespace
+
 SimulatedBoard::SimulatedBoard(VyxBoard::Module board, QObject *parent)
     : QObject(parent)
     , m_board(board)
@@ -93,9 +101,25 @@ void SimulatedBoard::setAnswerDelay(AtCmdHandler::CmdId cmdId, int milliseconds)
     m_answerDelays.insert(cmdId, milliseconds);
 }
 
+void SimulatedBoard::setAnswerDelay(int milliseconds)
+{
+    m_answerDelay = milliseconds;
+}
+
 void SimulatedBoard::setLineInterval(int milliseconds)
 {
     m_lineInterval = milliseconds;
+}
+
+void SimulatedBoard::setByteInterval(int milliseconds)
+{
+    m_byteInterval = milliseconds;
+}
+
+void SimulatedBoard::hangUpAt(AtCmdHandler::CmdId cmdId, int linesSent)
+{
+    m_hangUpCmd = cmdId;
+    m_linesBeforeHangUp = linesSent;
 }
 
 QString SimulatedBoard::statusLine(const QString &status)
@@ -110,9 +134,17 @@ void SimulatedBoard::onRequest(const QString &request)
         return; // a sleeping Roamlet hears nothing
     restartIdleTimer();
 
-    const QStringList lines = m_replies.contains(request) ? m_replies.value(request) : m_script.answer(request);
+    QStringList lines = m_replies.contains(request) ? m_replies.value(request) : m_script.answer(request);
     const int cmdId = BoardScript::commandOf(request);
-    const int delay = cmdId < 0 ? 0 : m_answerDelays.value(static_cast<AtCmdHandler::CmdId>(cmdId), 0);
+    const int delay = cmdId < 0 ? 0 : m_answerDelays.value(static_cast<AtCmdHandler::CmdId>(cmdId), m_answerDelay);
+    if (cmdId >= 0 && cmdId == m_hangUpCmd) {
+        m_hangUpCmd = -1;
+        queueLines(lines.mid(0, m_linesBeforeHangUp), delay);
+        const qint64 last = m_outbox.isEmpty() ? m_clock.elapsed() : m_outbox.last().due;
+        m_outbox.enqueue({ QByteArray(), last + HangUpDelayMs, true });
+        sendDue();
+        return;
+    }
     queueLines(lines, delay);
 
     // A reset brings the stored parameters back and says so.
@@ -126,13 +158,18 @@ void SimulatedBoard::queueLines(const QStringList &lines, int delay)
     qint64 due = std::max(m_clock.elapsed(), m_outbox.isEmpty() ? 0 : m_outbox.last().due) + delay;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QByteArray bytes = lines.at(i).toUtf8() + "\r\n";
-        if (i > 0 && m_lineInterval == 0) {
-            m_outbox.last().bytes += bytes;
-            continue;
-        }
         if (i > 0)
             due += m_lineInterval;
-        m_outbox.enqueue({ bytes, due });
+        if (m_byteInterval > 0) {
+            for (const char byte : bytes) {
+                m_outbox.enqueue({ QByteArray(1, byte), due });
+                due += m_byteInterval;
+            }
+        } else if (i > 0 && m_lineInterval == 0) {
+            m_outbox.last().bytes += bytes;
+        } else {
+            m_outbox.enqueue({ bytes, due });
+        }
     }
     sendDue();
 }
@@ -140,8 +177,15 @@ void SimulatedBoard::queueLines(const QStringList &lines, int delay)
 void SimulatedBoard::sendDue()
 {
     const qint64 now = m_clock.elapsed();
-    while (!m_outbox.isEmpty() && m_outbox.head().due <= now)
-        m_device.sendRaw(m_outbox.dequeue().bytes);
+    while (!m_outbox.isEmpty() && m_outbox.head().due <= now) {
+        const Outgoing next = m_outbox.dequeue();
+        if (next.hangUp) {
+            m_outbox.clear();
+            m_device.hangUp();
+            return;
+        }
+        m_device.sendRaw(next.bytes);
+    }
     if (!m_outbox.isEmpty())
         m_sendTimer->start(int(m_outbox.head().due - now));
 }

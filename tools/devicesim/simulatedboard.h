@@ -17,7 +17,9 @@ class QTimer;
 // and the Roamlet's sleep cycle: asleep at start (requests are not answered),
 // awake on a button press ("ROAMLET -- BUTTON PUSHED"), asleep again after
 // idling ("ROAMLET -- SLEEP"), and "ROAMLET -- PARAMETERS RESTORED" after a
-// reset. Answers go out in the order of their requests. It never echoes.
+// reset. Answers go out in the order of their requests. It never echoes. For
+// fault injection it can also send its answers byte by byte and hang up in the
+// middle of an answer.
 class SimulatedBoard : public QObject
 {
     Q_OBJECT
@@ -52,8 +54,15 @@ public:
     void addReply(const QString &request, const QStringList &lines);
     // Answers of this command leave this much later (0: at once).
     void setAnswerDelay(AtCmdHandler::CmdId cmdId, int milliseconds);
+    // The same for every command without a delay of its own.
+    void setAnswerDelay(int milliseconds);
     // Pause between the lines of one answer (0: written together).
     void setLineInterval(int milliseconds);
+    // Every answer goes out one byte at a time, this far apart (0: whole).
+    void setByteInterval(int milliseconds);
+    // At the next request of the command, the board sends the first
+    // `linesSent` lines of its answer and then hangs up.
+    void hangUpAt(AtCmdHandler::CmdId cmdId, int linesSent = 0);
 
     // The status line the Roamlet sends for `status` (one of the shared texts).
     static QString statusLine(const QString &status);
@@ -66,6 +75,7 @@ private:
     {
         QByteArray bytes;
         qint64 due; // on m_clock
+        bool hangUp = false; // instead of bytes: the line goes dead
     };
 
     void onRequest(const QString &request);
@@ -81,6 +91,10 @@ private:
     QTimer *m_idleTimer;
     int m_resetDelay = 50;
     int m_lineInterval = 0;
+    int m_byteInterval = 0;
+    int m_answerDelay = 0;
+    int m_hangUpCmd = -1; // the command whose request ends in a hang-up, -1: none
+    int m_linesBeforeHangUp = 0;
     QMap<AtCmdHandler::CmdId, int> m_answerDelays;
     QHash<QString, QStringList> m_replies;
     QQueue<Outgoing> m_outbox;
