@@ -54,6 +54,7 @@ private slots:
     void radioConfigurationMustBeWhole();
     void loraNeedsTheStack_data();
     void loraNeedsTheStack();
+    void loraSettingsMustBeWhole();
     void configurationReadOfTheRoamlet();
     void cancelledWakeUpReadsNothing();
     void disconnectedInsideAnOperation();
@@ -450,6 +451,33 @@ void TestDeviceOperations::loraNeedsTheStack()
     QVERIFY(b.takeRequests().isEmpty());
     QCOMPARE(b.appLog().filter("LORA CONFIG: This board is not compatible with LoRa").size(),
              module == VyxBoard::ROAMLET ? 3 : 2); // the Roamlet's configuration read asked too
+}
+
+void TestDeviceOperations::loraSettingsMustBeWhole()
+{
+    ManagerBench b(VyxBoard::ROAMLET);
+    QVERIFY(b.start());
+    QVERIFY(b.connect());
+    LoRaConnectivity *lora = b.manager->tx()->loraConfig();
+
+    // Half an App EUI would go out as a list the device and an import refuse.
+    lora->setAppEui(QStringLiteral("00000000"));
+    QVERIFY(!b.manager->setLoRaConfig());
+    QTest::qWait(20);
+    QVERIFY(b.takeRequests().isEmpty());
+    QCOMPARE(b.appLog().last(), QStringLiteral("[APP] Unable to set LoRa configuration"));
+
+    // Whole: written in order, stopping at the first refusal.
+    lora->setAppEui(QStringLiteral("0000000000000001"));
+    QVERIFY(b.manager->setLoRaConfig());
+    QCOMPARE(b.takeRequests(),
+             (QStringList { "AT+LORA_AEUI=00,00,00,00,00,00,00,01",
+                            "AT+LORA_AKEY=00,11,22,33,44,55,66,77,88,99,AA,BB,CC,DD,EE,FF", "AT+LORA_ACK=0",
+                            "AT+LORA_REDUN=2" }));
+    b.device.script().setError(Cmd::LORA_AKEY, 5);
+    QVERIFY(!b.manager->setLoRaConfig());
+    QCOMPARE(b.takeRequests().size(), 2);
+    QCOMPARE(b.appLog().last(), QStringLiteral("[APP] Unable to set LoRa configuration"));
 }
 
 void TestDeviceOperations::configurationReadOfTheRoamlet()
