@@ -233,8 +233,9 @@ int RequestEngine::listQueryOf(const QByteArray &line) const
 QString RequestEngine::maskLoRaAppKey(const QString &text)
 {
     // Matched on the text itself, so that a request, an answer (even a
-    // malformed one), a typed command or a quoted line are all caught.
-    static const QRegularExpression keyLine(QStringLiteral("(LORA_AKEY\\s*[=:]?)([^\\r\\n]*)"),
+    // malformed one), a typed command or a quoted line are all caught. The
+    // key runs to the end of its line: a carriage return alone ends none.
+    static const QRegularExpression keyLine(QStringLiteral("(LORA_AKEY\\s*[=:]?)((?:[^\\r\\n]|\\r(?!\\n))*)"),
                                             QRegularExpression::CaseInsensitiveOption);
     QString masked;
     qsizetype copied = 0;

@@ -350,6 +350,9 @@ void TestDeviceConfiguration::importStopsAtABadLine_data()
                                               << "Unable to parse configuration entry: AT+PACQ=often";
     QTest::newRow("App key, masked") << VyxBoard::ROAMLET << "AT+LORA_AKEY=00,11"
                                      << "Unable to parse configuration entry: AT+LORA_AKEY=********";
+    QTest::newRow("App key after a carriage return, masked")
+            << VyxBoard::ROAMLET << "AT+UDATE=2026-1AAT+LORA_AKEY=\r00,11,22,33"
+            << "Unable to parse configuration entry: AT+UDATE=2026-1AAT+LORA_AKEY=********";
     QTest::newRow("device EUI") << VyxBoard::ROAMLET << "AT+LORA_DEUI=70,B3,D5,7E,D0,05,A1,B2"
                                 << "Configuration not allowed: device EUI cannot be set";
     QTest::newRow("identity") << VyxBoard::ROAMLET << "AT+ID=ABCDEF" << refused("ID", "ROAMLET");

@@ -490,6 +490,8 @@ void TestRequestEngine::appKeyMask_data()
     QTest::newRow("quoted in a text") << "Unable to parse configuration entry: AT+LORA_AKEY=00,11"
                                       << "Unable to parse configuration entry: AT+LORA_AKEY=********";
     QTest::newRow("two lines") << "AT+LORA_AKEY=00\nAT+LORA_AKEY=11" << "AT+LORA_AKEY=********\nAT+LORA_AKEY=********";
+    QTest::newRow("carriage return inside") << "AT+LORA_AKEY=\r00,11\r\n" << "AT+LORA_AKEY=********\r\n";
+    QTest::newRow("query, carriage return, key") << "AT+LORA_AKEY=?\r00,11" << "AT+LORA_AKEY=********";
     QTest::newRow("query") << "AT+LORA_AKEY=?" << "AT+LORA_AKEY=?";
     QTest::newRow("other command") << "AT+LORA_AEUI=00,11" << "AT+LORA_AEUI=00,11";
 }
