@@ -69,6 +69,8 @@ public:
 
     // The identifier held after a line whose command name is no key of CmdId.
     static constexpr int InvalidCmdId = -1;
+    // Field 0 of the line that closes a list answer (AOP, SAT, TXFIFO).
+    static inline const QString ListEnd = QStringLiteral("end");
 
     AtCmdHandler(QObject *parent, const ResponsePatterns &responsePatterns);
 

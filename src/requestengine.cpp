@@ -27,7 +27,6 @@ bool isListCommand(int cmdId)
     return std::find(std::begin(listQueries), std::end(listQueries), cmdId) != std::end(listQueries);
 }
 
-const QString ListEnd = QStringLiteral("end");
 const QString KeyMask = QStringLiteral("********");
 
 } // namespace
@@ -213,7 +212,7 @@ void RequestEngine::settleAnswer(bool decoded)
     if (isListCommand(cmdId)) {
         // Lines of a list answer end only the query that asked for them, at the
         // list's end; what arrives of a list after its query has ended is left alone.
-        if (m_outstanding && m_outstanding->listQuery == cmdId && decoded && m_codec->data(0) == ListEnd)
+        if (m_outstanding && m_outstanding->listQuery == cmdId && decoded && m_codec->data(0) == AtCmdHandler::ListEnd)
             finish(false);
         return;
     }

@@ -26,7 +26,6 @@ using Cmd = AtCmdHandler;
 
 namespace {
 
-const QString ListEnd = QStringLiteral("end");
 constexpr int SecondsPerDay = 24 * 60 * 60;
 
 // The module writes its dates as UTC; they are read as such, so that a time
@@ -66,7 +65,7 @@ struct ResponseDispatcher::Line
     uint number(quint8 field) const { return codec.dataToUInt(field); }
     double real(quint8 field) const { return codec.dataToDouble(field); }
     bool flag(quint8 field) const { return number(field) != 0; }
-    bool isListEnd() const { return text(0) == ListEnd; }
+    bool isListEnd() const { return text(0) == Cmd::ListEnd; }
     SensorModel *sensors() const { return board ? board->sensorListModel() : nullptr; }
 };
 
