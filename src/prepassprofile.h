@@ -14,6 +14,8 @@ class SatelliteAopModel;
 class PrepassProfile : public QObject
 {
     Q_OBJECT
+    Q_MOC_INCLUDE("prepassmodel.h")
+    Q_MOC_INCLUDE("satelliteaopmodel.h")
     Q_PROPERTY(Position position READ position NOTIFY positionChanged)
     Q_PROPERTY(PrepassConfig config READ config NOTIFY configChanged)
     Q_PROPERTY(SatelliteAopModel *satelliteAopModel READ satelliteAopModel CONSTANT)

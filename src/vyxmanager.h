@@ -30,6 +30,9 @@ class TxManager;
 class VyxManager : public QObject
 {
     Q_OBJECT
+    Q_MOC_INCLUDE("logger.h")
+    Q_MOC_INCLUDE("serialportmanager.h")
+    Q_MOC_INCLUDE("txmanager.h")
     Q_PROPERTY(SerialPortManager *serialPort READ serialPort CONSTANT)
     Q_PROPERTY(VyxBoard *board READ board NOTIFY boardChanged)
     Q_PROPERTY(Logger *logger READ logger CONSTANT)
