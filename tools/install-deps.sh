@@ -9,7 +9,7 @@ packages=(
   qt6-serialport-dev libgl-dev
   # the SVG image plugin: without it every icon fails with "Unsupported image format"
   libqt6svg6
-  qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
+  qml6-module-qtqml qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
   qml6-module-qtquick-dialogs qml6-module-qtquick-templates qml6-module-qtquick-window
   qml6-module-qtqml-workerscript qml6-module-qt-labs-platform qml6-module-qt-labs-settings
   qml6-module-qt-labs-folderlistmodel qml6-module-qtqml-models qml6-module-qttest

@@ -75,8 +75,28 @@ void SerialPortManager::enumerate()
     const QList<QSerialPortInfo> ports = QSerialPortInfo::availablePorts();
     for (const QSerialPortInfo &info : ports)
         names.append(info.portName());
+    for (const QString &path : std::as_const(m_extraPorts)) {
+        if (!names.contains(path))
+            names.append(path);
+    }
     m_portListModel->setStringList(names);
     emit portListModelChanged();
+}
+
+void SerialPortManager::setExtraPorts(const QStringList &paths)
+{
+    m_extraPorts.clear();
+    for (const QString &path : paths) {
+        const QString trimmed = path.trimmed();
+        if (!trimmed.isEmpty() && !m_extraPorts.contains(trimmed))
+            m_extraPorts.append(trimmed);
+    }
+    enumerate();
+}
+
+QStringList SerialPortManager::extraPorts() const
+{
+    return m_extraPorts;
 }
 
 QStringListModel *SerialPortManager::portListModel() const

@@ -31,7 +31,13 @@ public:
     // Bytes received and not yet handed out as a line: the unfinished line.
     qsizetype pendingBytes() const;
 
+    // Rebuilds the port list: the ports Qt finds, then the extra ports.
     Q_INVOKABLE void enumerate();
+    // Paths listed after Qt's ports at every enumerate() (Qt does not list
+    // pseudo-terminals, for instance); a path Qt lists already is not repeated.
+    // The list is rebuilt at once.
+    void setExtraPorts(const QStringList &paths);
+    QStringList extraPorts() const;
 
     QStringListModel *portListModel() const;
 
@@ -52,6 +58,7 @@ private:
 
     QSerialPort *m_serialPort;
     QStringListModel *m_portListModel;
+    QStringList m_extraPorts;
     LineSplitter m_lineSplitter;
     // Complete lines read from the port and not yet handed out.
     QQueue<QString> m_pendingLines;

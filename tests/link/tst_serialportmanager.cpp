@@ -34,6 +34,9 @@ private slots:
     void lostDeviceIsReported();
     void closeForgetsPendingLines();
     void enumerateRefreshesTheList();
+    void extraPortsFollowQtsList_data();
+    void extraPortsFollowQtsList();
+    void extraPortOpensLikeAnyPort();
 
 private:
     bool openPort(const SerialPortSettings &settings = {});
@@ -337,6 +340,47 @@ void TestSerialPortManager::enumerateRefreshesTheList()
     m_manager->enumerate();
     QCOMPARE(changed.size(), 1);
     QVERIFY(!m_manager->portListModel()->stringList().contains(QStringLiteral("stale")));
+}
+
+void TestSerialPortManager::extraPortsFollowQtsList_data()
+{
+    QTest::addColumn<QStringList>("given");
+    QTest::addColumn<QStringList>("listed");
+
+    QTest::newRow("none") << QStringList() << QStringList();
+    QTest::newRow("two, in order") << QStringList { "/dev/pts/7", "/tmp/sim" }
+                                   << QStringList { "/dev/pts/7", "/tmp/sim" };
+    QTest::newRow("blanks and repeats dropped") << QStringList { " /dev/pts/7 ", "", "/dev/pts/7", "  " }
+                                                << QStringList { "/dev/pts/7" };
+}
+
+void TestSerialPortManager::extraPortsFollowQtsList()
+{
+    QFETCH(QStringList, given);
+    QFETCH(QStringList, listed);
+
+    QSignalSpy changed(m_manager.get(), &SerialPortManager::portListModelChanged);
+    m_manager->setExtraPorts(given);
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(m_manager->extraPorts(), listed);
+    const QStringList ports = m_manager->portListModel()->stringList();
+    QCOMPARE(ports.mid(ports.size() - listed.size()), listed);
+
+    // They stay after a refresh, which drops whatever else was put in the list.
+    m_manager->portListModel()->setStringList({ "stale" });
+    m_manager->enumerate();
+    const QStringList refreshed = m_manager->portListModel()->stringList();
+    QVERIFY(!refreshed.contains(QStringLiteral("stale")));
+    QCOMPARE(refreshed.mid(refreshed.size() - listed.size()), listed);
+}
+
+void TestSerialPortManager::extraPortOpensLikeAnyPort()
+{
+    m_manager->setExtraPorts({ m_device->portName() });
+    QCOMPARE(m_manager->portListModel()->stringList().constLast(), m_device->portName());
+    QVERIFY(m_manager->open(m_manager->portListModel()->stringList().constLast()));
+    m_manager->write("AT+PING=?\r\n");
+    QTRY_COMPARE(m_device->requests(), QStringList { "AT+PING=?" });
 }
 
 QTEST_GUILESS_MAIN(TestSerialPortManager)

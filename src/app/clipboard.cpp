@@ -1,0 +1,19 @@
+#include "clipboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+Clipboard::Clipboard(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void Clipboard::setText(const QString &text) const
+{
+    QGuiApplication::clipboard()->setText(text);
+}
+
+QString Clipboard::text() const
+{
+    return QGuiApplication::clipboard()->text();
+}

@@ -1,0 +1,239 @@
+import QtQuick
+import QtQuick.Controls as C
+import QtQuick.Controls.Material as M
+import QtQuick.Layouts
+import Style
+import "types" as T
+import "views"
+
+// The working page while a board is connected: a grid of three columns on a
+// wide window (more than 1600 wide), else two columns with the third column
+// under the second. First column: clock, profile and passes, with the footer;
+// second: the logs; third: the transmissions or the Roamlet's sensors.
+Item {
+    id: dashboard
+    objectName: "dashboardPage"
+
+    readonly property bool largeDisplay: grid.width > 1600
+
+    // A panel view moved into its own window, or came back; layoutId names
+    // its column (1 second, 2 third).
+    signal windowOpened(int layoutId)
+    signal windowClosed(int layoutId)
+
+    function columnOf(layoutId) {
+        return layoutId === 1 ? secondColumn : thirdColumn
+    }
+
+    // A column whose panes are all away in their windows gives its room to the
+    // others.
+    onWindowOpened: (layoutId) => {
+        const column = columnOf(layoutId)
+        let shown = false
+        for (let i = 0; i < column.children.length; ++i)
+            shown = shown || column.children[i].visible
+        column.visible = shown
+    }
+    onWindowClosed: (layoutId) => columnOf(layoutId).visible = true
+
+    GridLayout {
+        id: grid
+        objectName: "dashboardGrid"
+
+        anchors.fill: parent
+        columns: dashboard.largeDisplay ? 3 : 2
+        rows: dashboard.largeDisplay ? 1 : 2
+        columnSpacing: Style.size.panelMargin
+        rowSpacing: Style.size.panelMargin
+
+        ColumnLayout {
+            id: firstColumn
+            objectName: "dashboardFirstColumn"
+
+            Layout.row: 0
+            Layout.column: 0
+            Layout.rowSpan: dashboard.largeDisplay ? 1 : 2
+            Layout.alignment: Qt.AlignTop
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.preferredWidth: grid.width * (dashboard.largeDisplay ? 0.30 : 0.45)
+            Layout.maximumWidth: Math.max(grid.width * 0.45, profilePane.implicitWidth)
+            Layout.minimumWidth: Math.max(profilePane.implicitWidth, passPane.implicitWidth)
+            spacing: 0
+
+            UtcView {
+                Layout.fillWidth: true
+            }
+
+            C.Pane {
+                id: profilePane
+                objectName: "profilePane"
+                Layout.fillWidth: true
+                bottomPadding: 0
+                M.Material.elevation: 0
+
+                ProfileSelectionView {
+                    anchors.fill: parent
+                }
+            }
+
+            T.Pane {
+                id: passPane
+                objectName: "passPane"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                Layout.topMargin: Style.size.panelMargin
+                bottomPadding: Style.size.panelPadding
+                mView: [
+                    PrepassView {
+                        anchors.fill: parent
+                    }
+                ]
+            }
+
+            RowLayout {
+                objectName: "dashboardFooter"
+                Layout.alignment: Qt.AlignBottom
+                Layout.fillWidth: true
+                Layout.topMargin: 16
+
+                RowLayout {
+                    objectName: "legend"
+                    spacing: 6
+                    visible: g_vyx1ModuleSelected || g_vyx2ModuleSelected // qmllint disable unqualified
+
+                    Rectangle {
+                        width: 10
+                        height: 10
+                        radius: 5
+                        color: dashboard.M.Material.primary
+                    }
+                    T.Label {
+                        text: qsTr("active state")
+                        font.pointSize: 10
+                    }
+                    T.Label {
+                        Layout.leftMargin: 4
+                        Layout.rightMargin: 4
+                        text: "/"
+                        font.pointSize: 10
+                    }
+                    Rectangle {
+                        width: 10
+                        height: 10
+                        radius: 5
+                        color: dashboard.M.Material.accent
+                    }
+                    T.Label {
+                        text: qsTr("pending state")
+                        font.pointSize: 10
+                    }
+                }
+                Item {
+                    Layout.fillWidth: true
+                }
+                // The Roamlet's configuration bar comes here.
+                RowLayout {
+                    objectName: "roamletConfigBar"
+                    spacing: 10
+                    visible: g_roamletModuleSelected // qmllint disable unqualified
+                }
+            }
+        }
+
+        ColumnLayout {
+            id: secondColumn
+            objectName: "dashboardSecondColumn"
+
+            Layout.row: 0
+            Layout.column: 1
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.preferredWidth: grid.width * (dashboard.largeDisplay ? 0.35 : 0.55)
+            Layout.preferredHeight: grid.height
+            spacing: Style.size.panelMargin
+
+            T.Pane {
+                id: logPane
+                objectName: "logPane"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                Layout.preferredHeight: 0.6 * secondColumn.height
+                bottomPadding: Style.size.panelPadding
+                mView: [
+                    LogView {
+                        anchors.fill: parent
+                        mParentPane: logPane
+                        onWindowOpened: (layoutId) => dashboard.windowOpened(layoutId)
+                        onWindowClosed: (layoutId) => dashboard.windowClosed(layoutId)
+                    }
+                ]
+            }
+
+            T.Pane {
+                id: rxPane
+                objectName: "rxPane"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                Layout.preferredHeight: 0.4 * secondColumn.height
+                bottomPadding: Style.size.panelPadding
+                visible: g_vyx2ModuleSelected // qmllint disable unqualified
+                mView: [
+                    RxView {
+                        anchors.fill: parent
+                        mParentPane: rxPane
+                        onWindowOpened: (layoutId) => dashboard.windowOpened(layoutId)
+                        onWindowClosed: (layoutId) => dashboard.windowClosed(layoutId)
+                    }
+                ]
+            }
+        }
+
+        ColumnLayout {
+            id: thirdColumn
+            objectName: "dashboardThirdColumn"
+
+            Layout.row: dashboard.largeDisplay ? 0 : 1
+            Layout.column: dashboard.largeDisplay ? 2 : 1
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.preferredWidth: grid.width * (dashboard.largeDisplay ? 0.35 : 0.55)
+            Layout.preferredHeight: grid.height
+            spacing: Style.size.panelMargin
+
+            T.Pane {
+                id: txPane
+                objectName: "txPane"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                Layout.topMargin: dashboard.largeDisplay ? 0 : Style.size.panelPadding
+                visible: !g_roamletModuleSelected // qmllint disable unqualified
+                mView: [
+                    TxView {
+                        anchors.fill: parent
+                        mParentPane: txPane
+                        onWindowOpened: (layoutId) => dashboard.windowOpened(layoutId)
+                        onWindowClosed: (layoutId) => dashboard.windowClosed(layoutId)
+                    }
+                ]
+            }
+
+            T.Pane {
+                id: sensorPane
+                objectName: "sensorPane"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                Layout.topMargin: dashboard.largeDisplay ? 0 : Style.size.panelPadding
+                visible: g_roamletModuleSelected // qmllint disable unqualified
+                mView: [
+                    SensorView {
+                        anchors.fill: parent
+                        mParentPane: sensorPane
+                        onWindowOpened: (layoutId) => dashboard.windowOpened(layoutId)
+                        onWindowClosed: (layoutId) => dashboard.windowClosed(layoutId)
+                    }
+                ]
+            }
+        }
+    }
+}

@@ -1,0 +1,202 @@
+import QtQuick
+import QtQuick.Controls as C
+import QtQuick.Layouts
+import Settings
+import Style
+import com.ortane.qml
+import "types" as T
+
+// The top bar: the page icon that opens and leaves the settings page, the
+// page title, and, on the dashboard, the connected board's identity with the
+// disconnect button. It is a state machine over the pages (connectionPage,
+// dashboardPage, settingsPage) and the only one that pushes and pops them.
+C.ToolBar {
+    id: topBar
+    objectName: "topBar"
+
+    required property Item dashboardPage
+    required property Item settingsPage
+    required property C.StackView stackView
+    // The state to return to from the settings page.
+    property string previousState
+
+    readonly property string title: state === "settingsPage" ? qsTr("Settings")
+                                  : state === "dashboardPage" ? (Settings.mode === VyxManager.EXPERT ? qsTr("Expert Mode")
+                                                                                                      : qsTr("Basic Mode"))
+                                  : qsTr("Connect your VYX Evaluation Kit (EVK)")
+    readonly property string boardName: VyxManager.board ? VyxManager.board.name : ""
+
+    function toggleSettingsPage() {
+        if (stackView.currentItem !== settingsPage) {
+            previousState = state
+            state = "settingsPage"
+            stackView.push(settingsPage, C.StackView.Immediate)
+        } else {
+            state = previousState
+            stackView.pop(C.StackView.Immediate)
+        }
+    }
+
+    state: "connectionPage"
+    states: [
+        State { name: "connectionPage" },
+        State { name: "dashboardPage" },
+        State { name: "settingsPage" }
+    ]
+
+    background: Rectangle {
+        gradient: Gradient {
+            orientation: Gradient.Horizontal
+            GradientStop { position: 0.0; color: Style.color.ortanePink }
+            GradientStop { position: 1.0; color: Style.color.ortaneYellow }
+        }
+    }
+
+    Connections {
+        target: VyxManager
+
+        function onConnected() {
+            if (topBar.state !== "connectionPage")
+                return
+            topBar.state = "dashboardPage"
+            topBar.stackView.push(topBar.dashboardPage, C.StackView.Immediate)
+        }
+        function onDisconnected() {
+            if (topBar.stackView.currentItem === topBar.settingsPage)
+                topBar.stackView.pop(C.StackView.Immediate)
+            if (topBar.stackView.depth > 1)
+                topBar.stackView.pop(C.StackView.Immediate)
+            topBar.state = "connectionPage"
+            disconnectBusy.visible = false
+            disconnectDialog.close()
+        }
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 20
+        anchors.rightMargin: 20
+
+        T.ToolButton {
+            objectName: "pageIcon"
+            icon.source: topBar.state === "settingsPage" ? "qrc:/images/return.svg" : "qrc:/images/setting.svg"
+            icon.color: "white"
+            onClicked: topBar.toggleSettingsPage()
+        }
+
+        C.Label {
+            objectName: "pageTitle"
+            text: topBar.title
+            textFormat: Text.PlainText
+            color: "white"
+            font.bold: true
+            font.pointSize: 15
+        }
+
+        Item {
+            Layout.fillWidth: true
+        }
+
+        RowLayout {
+            objectName: "boardRow"
+            spacing: 0
+            visible: topBar.state === "dashboardPage"
+
+            T.ToolButton {
+                objectName: "hwInfoButton"
+                icon.source: "qrc:/images/refresh.svg"
+                icon.color: Style.color.ortaneDark
+                C.ToolTip.text: qsTr("Request VYX info")
+                onClicked: VyxManager.getHwInfo()
+            }
+            C.Label {
+                objectName: "boardIdLabel"
+                text: VyxManager.board ? "ID: " + VyxManager.board.id + ", FW: " + VyxManager.board.firmwareVersion + ", " : ""
+                textFormat: Text.PlainText
+                color: Style.color.ortaneDark
+                font.pointSize: 11
+            }
+            C.Label {
+                objectName: "boardSerialLabel"
+                visible: g_vyx1ModuleSelected // qmllint disable unqualified
+                text: VyxManager.board ? "S/N: " + VyxManager.board.serialNumber + ", " : ""
+                textFormat: Text.PlainText
+                color: Style.color.ortaneDark
+                font.pointSize: 11
+            }
+            C.Label {
+                objectName: "boardAddrLabel"
+                visible: g_vyx2ModuleSelected || g_moxModuleSelected // qmllint disable unqualified
+                text: VyxManager.board ? "ADDR: " + VyxManager.board.addr + ", " : ""
+                textFormat: Text.PlainText
+                color: Style.color.ortaneDark
+                font.pointSize: 11
+            }
+            C.Label {
+                objectName: "boardPortLabel"
+                text: VyxManager.board ? VyxManager.board.name + " connected to " + VyxManager.board.port : ""
+                textFormat: Text.PlainText
+                color: Style.color.ortaneDark
+                font.pointSize: 11
+                font.bold: true
+            }
+            T.ToolButton {
+                objectName: "disconnectButton"
+                icon.source: "qrc:/images/on_off.svg"
+                icon.color: Style.color.ortaneDark
+                onClicked: disconnectDialog.open()
+            }
+        }
+    }
+
+    C.Dialog {
+        id: disconnectDialog
+        objectName: "disconnectDialog"
+
+        x: topBar.width - width - 20
+        y: (topBar.height - height) / 2
+        width: 300
+        modal: true
+        title: qsTr("Disconnect ") + topBar.boardName + "?"
+
+        header: C.Label {
+            text: disconnectDialog.title
+            textFormat: Text.PlainText
+            padding: 24
+            bottomPadding: 0
+            font.bold: true
+            font.pixelSize: 16
+        }
+
+        // OK stays in the dialog while the manager disconnects (it may wait for
+        // a satellite acknowledgement); the disconnection closes the dialog.
+        footer: C.DialogButtonBox {
+            C.Button {
+                objectName: "disconnectOkButton"
+                text: qsTr("OK")
+                flat: true
+                onClicked: {
+                    disconnectBusy.visible = true
+                    VyxManager.disconnect()
+                }
+            }
+            C.Button {
+                objectName: "disconnectCancelButton"
+                text: qsTr("Cancel")
+                flat: true
+                onClicked: disconnectDialog.close()
+            }
+        }
+
+        C.BusyIndicator {
+            id: disconnectBusy
+            objectName: "disconnectBusy"
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            width: 34
+            height: 34
+            visible: false
+            running: visible
+        }
+    }
+}

@@ -1,0 +1,12 @@
+#include "qmltypes.h"
+
+#include "startup.h"
+
+#include <QQmlEngine>
+
+VyxManager *VyxManagerForeign::create(QQmlEngine *engine, QJSEngine *)
+{
+    auto *manager = new VyxManager;
+    manager->serialPort()->setExtraPorts(Startup::extraPorts(engine));
+    return manager;
+}

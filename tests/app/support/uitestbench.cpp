@@ -1,0 +1,379 @@
+#include "uitestbench.h"
+
+#include "serialportmanager.h"
+#include "startup.h"
+#include "vyxmanager.h"
+
+#include <QDir>
+#include <QLoggingCategory>
+#include <QMetaEnum>
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSet>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStringListModel>
+#include <QTimer>
+#include <QtTest>
+
+#include <cstdio>
+
+UiTestBench *UiTestBench::s_current = nullptr;
+
+namespace {
+
+// Messages of the test platform itself, not of the application: the offscreen
+// platform cannot pass size hints on, and no session bus or runtime directory
+// is set up for the tests.
+const char *const PlatformNoise[] = {
+    "This plugin does not support propagateSizeHints()",
+    "XDG_RUNTIME_DIR not set",
+};
+
+// Every category reports warnings and critical messages, whatever rules the
+// start-up sets: the tests must see what the user is spared.
+void warningsEnabled(QLoggingCategory *category)
+{
+    category->setEnabled(QtDebugMsg, false);
+    category->setEnabled(QtInfoMsg, false);
+    category->setEnabled(QtWarningMsg, true);
+    category->setEnabled(QtCriticalMsg, true);
+}
+
+void collect(QObject *object, QList<QObject *> *found, QSet<QObject *> *seen)
+{
+    if (!object || seen->contains(object))
+        return;
+    seen->insert(object);
+    found->append(object);
+    for (QObject *child : object->children())
+        collect(child, found, seen);
+    if (auto *item = qobject_cast<QQuickItem *>(object)) {
+        for (QQuickItem *child : item->childItems())
+            collect(child, found, seen);
+    }
+}
+
+// Every object of every Qt Quick window: items, popups and their items.
+QList<QObject *> allObjects()
+{
+    QList<QObject *> found;
+    QSet<QObject *> seen;
+    for (QWindow *window : QGuiApplication::allWindows()) {
+        if (auto *quick = qobject_cast<QQuickWindow *>(window)) {
+            collect(quick, &found, &seen);
+            collect(quick->contentItem()->parentItem() ? quick->contentItem()->parentItem() : quick->contentItem(),
+                    &found, &seen);
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+UiTestBench::UiTestBench()
+{
+    // A per-user settings store of the test's own, before anything reads it.
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_store.path()));
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_store.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_store.path());
+    QDir(m_workingDir.path()).mkpath(QStringLiteral("rconf"));
+    m_workingDir.writeConfig({ { QStringLiteral("rconf/dir"), QStringLiteral("rconf") } });
+
+    s_current = this;
+    m_previousHandler = qInstallMessageHandler(&UiTestBench::messageHandler);
+    QLoggingCategory::installFilter(&warningsEnabled);
+}
+
+UiTestBench::~UiTestBench()
+{
+    stop(false);
+    m_board.reset();
+    QLoggingCategory::installFilter(nullptr);
+    qInstallMessageHandler(m_previousHandler);
+    s_current = nullptr;
+}
+
+bool UiTestBench::start(const QUrl &mainQml, const QStringList &extraPorts)
+{
+    stop(false);
+    m_engine = std::make_unique<QQmlApplicationEngine>();
+    connect(m_engine.get(), &QQmlEngine::warnings, this, [this](const QList<QQmlError> &errors) {
+        for (const QQmlError &error : errors)
+            m_warnings.append(error.toString());
+    });
+    // Printed once, through the message handler, as the engine's warnings
+    // signal reports them already.
+    m_engine->setOutputWarningsToStandardError(false);
+
+    Startup::Options options;
+    options.mainQml = mainQml;
+    options.extraPorts = extraPorts;
+    if (!Startup::start(*m_engine, options))
+        return false;
+    // The start-up switched the filter rules; the installed filter still wins.
+    QLoggingCategory::installFilter(&warningsEnabled);
+
+    m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
+    return m_window && QTest::qWaitForWindowExposed(m_window.data());
+}
+
+void UiTestBench::stop(bool closeWindow)
+{
+    if (!m_engine)
+        return;
+    if (closeWindow && m_window)
+        m_window->close();
+    m_engine.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QObject *UiTestBench::create(const QByteArray &qml)
+{
+    if (!m_engine)
+        return nullptr;
+    QQmlComponent component(m_engine.get());
+    component.setData(qml, QUrl(QStringLiteral("qrc:/qml/TestHarness.qml")));
+    QObject *created = component.create();
+    if (!created) {
+        m_warnings.append(component.errorString());
+        return nullptr;
+    }
+    created->setParent(m_engine.get());
+    QQmlEngine::setObjectOwnership(created, QQmlEngine::CppOwnership);
+    if (auto *window = qobject_cast<QWindow *>(created))
+        (void)QTest::qWaitForWindowExposed(window);
+    return created;
+}
+
+QQmlApplicationEngine *UiTestBench::engine() const
+{
+    return m_engine.get();
+}
+
+QQuickWindow *UiTestBench::window() const
+{
+    return m_window.data();
+}
+
+VyxManager *UiTestBench::manager() const
+{
+    if (!m_engine)
+        return nullptr;
+    const int typeId = qmlTypeId("com.ortane.qml", 1, 0, "VyxManager");
+    return m_engine->singletonInstance<VyxManager *>(typeId);
+}
+
+QVariant UiTestBench::setting(const QString &key) const
+{
+    QSettings settings(QStringLiteral("Ortane"), QStringLiteral("VyxGUI"));
+    return settings.value(key);
+}
+
+void UiTestBench::setSetting(const QString &key, const QVariant &value) const
+{
+    QSettings settings(QStringLiteral("Ortane"), QStringLiteral("VyxGUI"));
+    settings.setValue(key, value);
+}
+
+QObject *UiTestBench::object(const QString &objectName) const
+{
+    const QList<QObject *> objects = allObjects();
+    for (QObject *object : objects) {
+        if (object->objectName() == objectName)
+            return object;
+    }
+    return nullptr;
+}
+
+QQuickItem *UiTestBench::item(const QString &objectName) const
+{
+    return qobject_cast<QQuickItem *>(object(objectName));
+}
+
+QQuickItem *UiTestBench::itemWithText(QObject *root, const QString &text) const
+{
+    QList<QObject *> found;
+    QSet<QObject *> seen;
+    collect(root, &found, &seen);
+    for (QObject *object : std::as_const(found)) {
+        auto *item = qobject_cast<QQuickItem *>(object);
+        if (item && item->isVisible() && item->property("text").toString() == text)
+            return item;
+    }
+    return nullptr;
+}
+
+bool UiTestBench::isShown(QObject *object)
+{
+    if (!object)
+        return false;
+    if (auto *item = qobject_cast<QQuickItem *>(object))
+        return item->window() && item->isVisible() && item->opacity() > 0;
+    const QVariant opened = object->property("opened");
+    return opened.isValid() ? opened.toBool() : object->property("visible").toBool();
+}
+
+bool UiTestBench::click(const QString &objectName)
+{
+    return click(item(objectName));
+}
+
+bool UiTestBench::click(QQuickItem *item)
+{
+    if (!item || !item->window() || !item->isVisible())
+        return false;
+    const QPoint centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    QTest::mouseClick(item->window(), Qt::LeftButton, Qt::NoModifier, centre);
+    return true;
+}
+
+bool UiTestBench::typeText(const QString &objectName, const QString &text)
+{
+    QQuickItem *field = item(objectName);
+    if (!click(field))
+        return false;
+    QTest::keyClick(field->window(), Qt::Key_A, Qt::ControlModifier);
+    for (const QChar c : text) {
+        const char ascii = c.toLatin1();
+        const Qt::Key key = c.unicode() < 0x80 && ascii ? Qt::Key(QTest::asciiToKey(ascii)) : Qt::Key_unknown;
+        QTest::sendKeyEvent(QTest::Click, field->window(), key, QString(c), Qt::NoModifier);
+    }
+    return true;
+}
+
+void UiTestBench::keyClick(int key)
+{
+    if (QWindow *focused = QGuiApplication::focusWindow())
+        QTest::keyClick(focused, Qt::Key(key));
+    else if (m_window)
+        QTest::keyClick(m_window.data(), Qt::Key(key));
+}
+
+bool UiTestBench::chooseInCombo(const QString &objectName, const QString &text)
+{
+    QQuickItem *combo = item(objectName);
+    if (!click(combo))
+        return false;
+    auto *popup = combo->property("popup").value<QObject *>();
+    if (!popup || !QTest::qWaitFor([popup] { return popup->property("opened").toBool(); }))
+        return false;
+
+    // The entry into view first, as a user scrolls to it.
+    int index = -1;
+    QMetaObject::invokeMethod(combo, "find", Q_RETURN_ARG(int, index), Q_ARG(QString, text));
+    if (auto *list = qobject_cast<QQuickItem *>(popup->property("contentItem").value<QObject *>()))
+        QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, 2 /* Contain */));
+
+    QQuickItem *entry = nullptr;
+    if (!QTest::qWaitFor([&] { return (entry = itemWithText(popup, text)) != nullptr; }) || !click(entry))
+        return false;
+    return QTest::qWaitFor([popup] { return !popup->property("visible").toBool(); });
+}
+
+void UiTestBench::whileBlocked(const std::function<bool()> &condition, const std::function<void()> &action)
+{
+    auto *poll = new QTimer(this);
+    poll->setInterval(10);
+    connect(poll, &QTimer::timeout, poll, [poll, condition, action] {
+        if (!condition())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        action();
+    });
+    poll->start();
+}
+
+SimulatedBoard *UiTestBench::startBoard(VyxBoard::Module module)
+{
+    m_board = std::make_unique<SimulatedBoard>(module);
+    if (!m_board->start() || !manager())
+        return nullptr;
+    QStringListModel *ports = manager()->serialPort()->portListModel();
+    ports->setStringList(ports->stringList() << m_board->portName());
+    return m_board.get();
+}
+
+SimulatedBoard *UiTestBench::connectBoard(VyxBoard::Module module, WakeUp wakeUp)
+{
+    SimulatedBoard *board = startBoard(module);
+    if (!board)
+        return nullptr;
+    QMetaObject::Connection waking;
+    if (wakeUp == WakeUp::PressButton) {
+        waking = connect(manager(), &VyxManager::userActionRequested, board,
+                         [board] { QTimer::singleShot(20, board, &SimulatedBoard::pressButton); });
+    }
+    const bool clicked = pressConnect(board);
+    disconnect(waking);
+    QObject *topBar = object(QStringLiteral("topBar"));
+    if (!clicked || !topBar
+        || !QTest::qWaitFor([topBar] { return topBar->property("state").toString() == "dashboardPage"; }))
+        return nullptr;
+    return board;
+}
+
+bool UiTestBench::pressConnect(SimulatedBoard *board)
+{
+    const QString key = QString::fromLatin1(QMetaEnum::fromType<VyxBoard::Module>().valueToKey(board->board()));
+    return click(QStringLiteral("boardRadio") + key) && chooseInCombo(QStringLiteral("portCombo"), board->portName())
+            && click(QStringLiteral("connectButton"));
+}
+
+SimulatedBoard *UiTestBench::board() const
+{
+    return m_board.get();
+}
+
+void UiTestBench::hangUp()
+{
+    if (m_board)
+        m_board->device().hangUp();
+}
+
+QStringList UiTestBench::warnings() const
+{
+    return m_warnings;
+}
+
+void UiTestBench::clearWarnings()
+{
+    m_warnings.clear();
+}
+
+bool UiTestBench::noWarnings() const
+{
+    for (const QString &warning : m_warnings)
+        std::fprintf(stderr, "QML warning: %s\n", qPrintable(warning));
+    return m_warnings.isEmpty();
+}
+
+void UiTestBench::onMessage(QtMsgType type, const QString &category, const QString &message)
+{
+    // Critical messages are the core's own reports (a port that failed, a line
+    // dropped); the tests look at those through the log and the dialogs.
+    if (type != QtWarningMsg)
+        return;
+    for (const char *noise : PlatformNoise) {
+        if (message.contains(QLatin1String(noise)))
+            return;
+    }
+    m_warnings.append(category + QStringLiteral(": ") + message);
+}
+
+void UiTestBench::messageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (s_current) {
+        s_current->onMessage(type, QString::fromLatin1(context.category ? context.category : "default"), message);
+        if (s_current->m_previousHandler) {
+            s_current->m_previousHandler(type, context, message);
+            return;
+        }
+    }
+    qt_message_output(type, context, message);
+}

@@ -1,0 +1,320 @@
+#include "serialportmanager.h"
+#include "simulatedboard.h"
+#include "uitestbench.h"
+#include "vyxmanager.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+// The main window, the top bar and the application-wide dialogs, connected
+// through the real controls to a simulated board of each type.
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startsWithoutBoard();
+    void connectsAndDisconnects_data();
+    void connectsAndDisconnects();
+    void sleepingRoamletWakesUp();
+    void wakeUpWaitCanBeCancelled();
+    void repeatedSleepLineKeepsTheWakeUpDialog();
+    void hangUpShowsTheSerialError();
+    void applicationDialogsCloseOnlyByTheirButtons();
+    void settingsPageReturnsToThePageItCameFrom_data();
+    void settingsPageReturnsToThePageItCameFrom();
+    void disconnectionFromTheSettingsPage();
+    void windowSizeIsKept();
+
+private:
+    QString text(const QString &objectName) const;
+    QString topBarState() const;
+    bool flag(const char *name) const;
+
+    std::unique_ptr<UiTestBench> m_bench;
+};
+
+void TestMainWindow::init()
+{
+    m_bench = std::make_unique<UiTestBench>();
+    m_bench->setSetting(QStringLiteral("firstVisit"), false);
+    QVERIFY(m_bench->start());
+}
+
+void TestMainWindow::cleanup()
+{
+    QVERIFY(m_bench->noWarnings());
+    m_bench.reset();
+}
+
+QString TestMainWindow::text(const QString &objectName) const
+{
+    QObject *object = m_bench->object(objectName);
+    return object ? object->property("text").toString() : QStringLiteral("<no %1>").arg(objectName);
+}
+
+QString TestMainWindow::topBarState() const
+{
+    return m_bench->object(QStringLiteral("topBar"))->property("state").toString();
+}
+
+bool TestMainWindow::flag(const char *name) const
+{
+    return m_bench->window()->property(name).toBool();
+}
+
+void TestMainWindow::startsWithoutBoard()
+{
+    QCOMPARE(m_bench->window()->title(), QStringLiteral("VyxGUI"));
+    QCOMPARE(topBarState(), QStringLiteral("connectionPage"));
+    QCOMPARE(text("pageTitle"), QStringLiteral("Connect your VYX Evaluation Kit (EVK)"));
+    QVERIFY(!UiTestBench::isShown(m_bench->item("boardRow")));
+    QVERIFY(flag("g_enableInput"));
+    for (const char *name : { "g_vyx1ModuleSelected", "g_vyx2ModuleSelected", "g_moxModuleSelected",
+                              "g_roamletModuleSelected", "g_importantTxOptionEnabled" })
+        QVERIFY2(!flag(name), name);
+    QVERIFY(UiTestBench::isShown(m_bench->item("connectionPage")));
+}
+
+void TestMainWindow::connectsAndDisconnects_data()
+{
+    QTest::addColumn<VyxBoard::Module>("module");
+    QTest::addColumn<QString>("radio");
+    QTest::addColumn<bool>("serialShown");
+    QTest::addColumn<bool>("addressShown");
+    QTest::addColumn<QByteArray>("flag");
+
+    QTest::newRow("VYX1") << VyxBoard::VYX1 << "boardRadioVYX1" << true << false << QByteArray("g_vyx1ModuleSelected");
+    QTest::newRow("VYX2") << VyxBoard::VYX2 << "boardRadioVYX2" << false << true << QByteArray("g_vyx2ModuleSelected");
+    QTest::newRow("MOX") << VyxBoard::MOX << "boardRadioMOX" << false << true << QByteArray("g_moxModuleSelected");
+    QTest::newRow("ROAMLET") << VyxBoard::ROAMLET << "boardRadioROAMLET" << false << false
+                             << QByteArray("g_roamletModuleSelected");
+}
+
+void TestMainWindow::connectsAndDisconnects()
+{
+    QFETCH(VyxBoard::Module, module);
+    QFETCH(QString, radio);
+    QFETCH(bool, serialShown);
+    QFETCH(bool, addressShown);
+    QFETCH(QByteArray, flag);
+
+    SimulatedBoard *board = m_bench->connectBoard(module);
+    QVERIFY(board);
+    VyxBoard *connected = m_bench->manager()->board();
+    QVERIFY(connected);
+    QCOMPARE(connected->module(), module);
+
+    // The top bar names the mode and shows the board's identity as it was read.
+    QCOMPARE(text("pageTitle"), QStringLiteral("Basic Mode"));
+    QVERIFY(UiTestBench::isShown(m_bench->item("boardRow")));
+    QVERIFY(UiTestBench::isShown(m_bench->item("dashboardPage")));
+    QVERIFY(this->flag(flag.constData()));
+    QCOMPARE(text("boardIdLabel"),
+             QStringLiteral("ID: %1, FW: %2, ").arg(connected->id(), connected->firmwareVersion()));
+    QVERIFY(connected->id() != QStringLiteral("NA"));
+    QCOMPARE(UiTestBench::isShown(m_bench->item("boardSerialLabel")), serialShown);
+    QCOMPARE(UiTestBench::isShown(m_bench->item("boardAddrLabel")), addressShown);
+    if (serialShown)
+        QCOMPARE(text("boardSerialLabel"), QStringLiteral("S/N: %1, ").arg(connected->serialNumber()));
+    if (addressShown)
+        QCOMPARE(text("boardAddrLabel"), QStringLiteral("ADDR: %1, ").arg(connected->addr()));
+    QCOMPARE(text("boardPortLabel"), QStringLiteral("%1 connected to %2").arg(connected->name(), board->portName()));
+    QTRY_COMPARE(m_bench->setting(QStringLiteral("module")).toInt(), int(module));
+
+    // The labels follow the board.
+    connected->setId(QStringLiteral("beef01"));
+    QVERIFY(text("boardIdLabel").startsWith(QStringLiteral("ID: BEEF01, ")));
+
+    // The disconnect dialog: Cancel keeps the connection, OK ends it.
+    QVERIFY(m_bench->click(QStringLiteral("disconnectButton")));
+    QObject *dialog = m_bench->object(QStringLiteral("disconnectDialog"));
+    QTRY_VERIFY(UiTestBench::isShown(dialog));
+    QCOMPARE(dialog->property("title").toString(), QStringLiteral("Disconnect %1?").arg(connected->name()));
+    QVERIFY(m_bench->click(QStringLiteral("disconnectCancelButton")));
+    QTRY_VERIFY(!dialog->property("visible").toBool());
+    QVERIFY(m_bench->manager()->board());
+
+    QVERIFY(m_bench->click(QStringLiteral("disconnectButton")));
+    QTRY_VERIFY(UiTestBench::isShown(dialog));
+    QVERIFY(m_bench->click(QStringLiteral("disconnectOkButton")));
+    QTRY_VERIFY(!dialog->property("visible").toBool());
+    QVERIFY(!m_bench->manager()->board());
+    QCOMPARE(topBarState(), QStringLiteral("connectionPage"));
+    QCOMPARE(text("pageTitle"), QStringLiteral("Connect your VYX Evaluation Kit (EVK)"));
+    QVERIFY(!UiTestBench::isShown(m_bench->item("boardRow")));
+    QVERIFY(!this->flag(flag.constData()));
+    QVERIFY(UiTestBench::isShown(m_bench->item("connectionPage")));
+
+    // The next start preselects the board type of the last connection.
+    m_bench->stop();
+    QVERIFY(m_bench->start());
+    QVERIFY(m_bench->item(radio)->property("checked").toBool());
+}
+
+void TestMainWindow::sleepingRoamletWakesUp()
+{
+    SimulatedBoard *board = m_bench->startBoard(VyxBoard::ROAMLET);
+    QVERIFY(board);
+    QObject *dialog = m_bench->object(QStringLiteral("wakeUpDialog"));
+    bool shownWhileAsleep = false;
+    m_bench->whileBlocked([dialog] { return UiTestBench::isShown(dialog); }, [&] {
+        shownWhileAsleep = dialog->property("title").toString() == QStringLiteral("Please press wake up button");
+        board->pressButton();
+    });
+    QVERIFY(m_bench->pressConnect(board));
+
+    QVERIFY(shownWhileAsleep);
+    QTRY_VERIFY(!dialog->property("visible").toBool());
+    QTRY_COMPARE(topBarState(), QStringLiteral("dashboardPage"));
+    QTRY_COMPARE(m_bench->setting(QStringLiteral("module")).toInt(), int(VyxBoard::ROAMLET));
+}
+
+void TestMainWindow::wakeUpWaitCanBeCancelled()
+{
+    SimulatedBoard *board = m_bench->startBoard(VyxBoard::ROAMLET);
+    QVERIFY(board);
+    QObject *dialog = m_bench->object(QStringLiteral("wakeUpDialog"));
+    m_bench->whileBlocked([dialog] { return UiTestBench::isShown(dialog); },
+                          [&] { QVERIFY(m_bench->click(m_bench->itemWithText(dialog, QStringLiteral("Cancel")))); });
+    QVERIFY(m_bench->pressConnect(board));
+
+    // The request was given up: nothing was sent, and the connection failed.
+    QTRY_VERIFY(!dialog->property("visible").toBool());
+    QVERIFY(board->device().requests().isEmpty());
+    QObject *error = m_bench->object(QStringLiteral("serialErrorDialog"));
+    QTRY_VERIFY(UiTestBench::isShown(error));
+    QCOMPARE(error->property("title").toString(), QStringLiteral("Unable to contact ROAMLET"));
+    QVERIFY(!m_bench->item(QStringLiteral("connectBusy"))->property("running").toBool());
+    QVERIFY(m_bench->click(m_bench->itemWithText(error, QStringLiteral("OK"))));
+    QTRY_VERIFY(!error->property("visible").toBool());
+    QCOMPARE(topBarState(), QStringLiteral("connectionPage"));
+    QVERIFY(!m_bench->manager()->board());
+}
+
+void TestMainWindow::repeatedSleepLineKeepsTheWakeUpDialog()
+{
+    SimulatedBoard *board = m_bench->startBoard(VyxBoard::ROAMLET);
+    QVERIFY(board);
+    QObject *dialog = m_bench->object(QStringLiteral("wakeUpDialog"));
+    bool stayedOpen = false;
+    m_bench->whileBlocked([dialog] { return UiTestBench::isShown(dialog); }, [&] {
+        // The board reports that it still sleeps: the wait goes on, and so
+        // does the dialog with its Cancel.
+        board->fallAsleep();
+        QTimer::singleShot(200, board, [&, dialog] {
+            stayedOpen = UiTestBench::isShown(dialog);
+            board->pressButton();
+        });
+    });
+    QVERIFY(m_bench->pressConnect(board));
+
+    QVERIFY(stayedOpen);
+    QTRY_VERIFY(!dialog->property("visible").toBool());
+    QTRY_COMPARE(topBarState(), QStringLiteral("dashboardPage"));
+}
+
+void TestMainWindow::hangUpShowsTheSerialError()
+{
+    QVERIFY(m_bench->connectBoard(VyxBoard::VYX2));
+    m_bench->hangUp();
+
+    QObject *error = m_bench->object(QStringLiteral("serialErrorDialog"));
+    QTRY_VERIFY(UiTestBench::isShown(error));
+    QCOMPARE(error->property("title").toString(),
+             QStringLiteral("The evaluation kit is not reachable, it may have been unplugged"));
+    QCOMPARE(m_bench->item(QStringLiteral("dialogTitle"))->property("text").toString(),
+             error->property("title").toString());
+    QVERIFY(m_bench->click(m_bench->itemWithText(error, QStringLiteral("OK"))));
+    QTRY_VERIFY(!error->property("visible").toBool());
+    QCOMPARE(topBarState(), QStringLiteral("connectionPage"));
+    QVERIFY(UiTestBench::isShown(m_bench->item("connectionPage")));
+    QVERIFY(!m_bench->manager()->board());
+}
+
+void TestMainWindow::applicationDialogsCloseOnlyByTheirButtons()
+{
+    // A port that cannot be opened.
+    QStringListModel *ports = m_bench->manager()->serialPort()->portListModel();
+    ports->setStringList(ports->stringList() << QStringLiteral("/dev/vyx-no-such-port"));
+    QVERIFY(m_bench->chooseInCombo(QStringLiteral("portCombo"), QStringLiteral("/dev/vyx-no-such-port")));
+    QVERIFY(m_bench->click(QStringLiteral("connectButton")));
+
+    QObject *error = m_bench->object(QStringLiteral("serialErrorDialog"));
+    QTRY_VERIFY(UiTestBench::isShown(error));
+    QCOMPARE(error->property("title").toString(), QStringLiteral("Unable to open port /dev/vyx-no-such-port"));
+    m_bench->keyClick(Qt::Key_Escape);
+    QTest::mouseClick(m_bench->window(), Qt::LeftButton, Qt::NoModifier, QPoint(5, m_bench->window()->height() - 5));
+    QTest::qWait(100);
+    QVERIFY(UiTestBench::isShown(error));
+    QVERIFY(m_bench->click(m_bench->itemWithText(error, QStringLiteral("OK"))));
+    QTRY_VERIFY(!error->property("visible").toBool());
+}
+
+void TestMainWindow::settingsPageReturnsToThePageItCameFrom_data()
+{
+    QTest::addColumn<bool>("connected");
+    QTest::addColumn<QString>("title");
+
+    QTest::newRow("connection page") << false << "Connect your VYX Evaluation Kit (EVK)";
+    QTest::newRow("dashboard") << true << "Basic Mode";
+}
+
+void TestMainWindow::settingsPageReturnsToThePageItCameFrom()
+{
+    QFETCH(bool, connected);
+    QFETCH(QString, title);
+
+    if (connected)
+        QVERIFY(m_bench->connectBoard(VyxBoard::VYX1));
+    QVERIFY(m_bench->click(QStringLiteral("pageIcon")));
+    QCOMPARE(text("pageTitle"), QStringLiteral("Settings"));
+    QTRY_VERIFY(UiTestBench::isShown(m_bench->item("settingsPage")));
+    QVERIFY(!UiTestBench::isShown(m_bench->item("boardRow")));
+
+    QVERIFY(m_bench->click(QStringLiteral("pageIcon")));
+    QCOMPARE(text("pageTitle"), title);
+    QTRY_VERIFY(!UiTestBench::isShown(m_bench->item("settingsPage")));
+    QCOMPARE(UiTestBench::isShown(m_bench->item("boardRow")), connected);
+}
+
+void TestMainWindow::disconnectionFromTheSettingsPage()
+{
+    QVERIFY(m_bench->connectBoard(VyxBoard::VYX1));
+    QVERIFY(m_bench->click(QStringLiteral("pageIcon")));
+    QCOMPARE(topBarState(), QStringLiteral("settingsPage"));
+
+    m_bench->hangUp();
+    QObject *error = m_bench->object(QStringLiteral("serialErrorDialog"));
+    QTRY_VERIFY(UiTestBench::isShown(error));
+    QVERIFY(m_bench->click(m_bench->itemWithText(error, QStringLiteral("OK"))));
+
+    QTRY_COMPARE(topBarState(), QStringLiteral("connectionPage"));
+    QCOMPARE(text("pageTitle"), QStringLiteral("Connect your VYX Evaluation Kit (EVK)"));
+    QVERIFY(UiTestBench::isShown(m_bench->item("connectionPage")));
+    QVERIFY(!UiTestBench::isShown(m_bench->item("settingsPage")));
+    QVERIFY(!UiTestBench::isShown(m_bench->item("dashboardPage")));
+}
+
+void TestMainWindow::windowSizeIsKept()
+{
+    QCOMPARE(m_bench->window()->width(), 1350);
+    QCOMPARE(m_bench->window()->height(), 850);
+
+    m_bench->window()->resize(1210, 730);
+    QTRY_COMPARE(m_bench->window()->width(), 1210);
+    m_bench->stop();
+    QCOMPARE(m_bench->setting(QStringLiteral("windowWidth")).toInt(), 1210);
+    QCOMPARE(m_bench->setting(QStringLiteral("windowHeight")).toInt(), 730);
+
+    QVERIFY(m_bench->start());
+    QCOMPARE(m_bench->window()->width(), 1210);
+    QCOMPARE(m_bench->window()->height(), 730);
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
