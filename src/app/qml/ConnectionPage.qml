@@ -132,6 +132,23 @@ Item {
                             implicitWidth: 150
                             model: VyxManager.serialPort.portListModel
                             textRole: "display"
+                            // Port names come from the system: shown as plain text.
+                            delegate: C.ItemDelegate {
+                                id: portEntry
+
+                                required property int index
+                                required property var model
+
+                                width: portCombo.width
+                                text: model.display
+                                highlighted: portCombo.highlightedIndex === index
+                                contentItem: C.Label {
+                                    text: portEntry.model.display
+                                    textFormat: Text.PlainText
+                                    elide: Text.ElideRight
+                                    verticalAlignment: Text.AlignVCenter
+                                }
+                            }
                         }
                         T.ToolButton {
                             objectName: "refreshPortsButton"

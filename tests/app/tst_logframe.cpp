@@ -1,0 +1,242 @@
+#include "logger.h"
+#include "loglinemodel.h"
+#include "simulatedboard.h"
+#include "uitestbench.h"
+#include "vyxmanager.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <optional>
+
+// The log panel: its line model (the RX filter, edits, the text as shown)
+// and the LogFrame over it in a shown window, fed by the real logger.
+class TestLogFrame : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+
+    void rxFilter_data();
+    void rxFilter();
+    void modelKeepsEveryLineAsShown();
+    void editedLineIsTheTextAsShown();
+
+    void frameCollectsTheLog();
+    void rxFrameShowsOnlyReceivedData();
+    void frameIsEmptiedByClearingAndDisconnection();
+    void selectAllAndCopyTakesTheWholeText();
+    void typingIntoALineEditsIt();
+    void frameFollowsTheEnd();
+
+private:
+    QObject *startFrame(bool filterRx = false);
+    QString logs(QObject *frame) const;
+
+    std::unique_ptr<UiTestBench> m_bench;
+};
+
+void TestLogFrame::cleanup()
+{
+    if (m_bench)
+        QVERIFY(m_bench->noWarnings());
+    m_bench.reset();
+}
+
+void TestLogFrame::rxFilter_data()
+{
+    QTest::addColumn<QString>("log");
+    QTest::addColumn<std::optional<QString>>("shown");
+
+    const QString time = QStringLiteral("[10:11:12:013] ");
+    QTest::newRow("received data") << time + "[VYX] +RX=0A0B0C" << std::optional<QString>(time + "0A0B0C");
+    QTest::newRow("beacon") << time + "[VYX] +BC=01,02" << std::optional<QString>(time + "01,02");
+    QTest::newRow("empty data") << time + "[VYX] +RX=" << std::optional<QString>(time);
+    QTest::newRow("Roamlet's tag") << time + "[RLT] +RX=0A0B" << std::optional<QString>();
+    QTest::newRow("application line naming +RX=") << time + "[APP] AT+RX=?" << std::optional<QString>();
+    QTest::newRow("application line quoting it") << time + "[APP] Unable to parse +RX=12"
+                                                 << std::optional<QString>();
+    QTest::newRow("tag and prefix twice") << time + "[VYX] +RX=0A [VYX] +RX=0B" << std::optional<QString>();
+    QTest::newRow("beacon prefix twice") << time + "[VYX] +BC=01 [VYX] +BC=02" << std::optional<QString>();
+    QTest::newRow("beacon text in an RX line") << time + "[VYX] +RX=+BC=" << std::optional<QString>();
+    QTest::newRow("other answer") << time + "[VYX] +PWR=500" << std::optional<QString>();
+    QTest::newRow("plain text") << QStringLiteral("no tag at all") << std::optional<QString>();
+}
+
+void TestLogFrame::rxFilter()
+{
+    QFETCH(QString, log);
+    QFETCH(std::optional<QString>, shown);
+
+    QCOMPARE(LogLineModel::rxLine(log), shown);
+
+    LogLineModel model;
+    model.setFilterRx(true);
+    model.appendLog(log);
+    QCOMPARE(model.count(), shown ? 1 : 0);
+    if (shown)
+        QCOMPARE(model.text(), *shown);
+}
+
+void TestLogFrame::modelKeepsEveryLineAsShown()
+{
+    LogLineModel model;
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    model.appendLog(QStringLiteral("[00:00:00:000] [APP] first"));
+    model.appendLog(QStringLiteral("[00:00:00:001] [VYX] +RX=AA"));
+    model.appendLog(QStringLiteral("one log line with\na line feed"));
+    model.appendLog(QStringLiteral("[00:00:00:002] [APP] Ünïcode ✓"));
+    QCOMPARE(inserted.size(), 4);
+    QCOMPARE(model.count(), 4);
+    QCOMPARE(model.text(), QStringLiteral("[00:00:00:000] [APP] first\n[00:00:00:001] [VYX] +RX=AA\n"
+                                          "one log line with a line feed\n[00:00:00:002] [APP] Ünïcode ✓"));
+    QCOMPARE(model.data(model.index(3), LogLineModel::LineRole).toString(),
+             QStringLiteral("[00:00:00:002] [APP] Ünïcode ✓"));
+    QCOMPARE(model.longestLine(), 30);
+
+    model.clear();
+    QCOMPARE(model.count(), 0);
+    QCOMPARE(model.text(), QString());
+    QCOMPARE(model.longestLine(), 0);
+}
+
+void TestLogFrame::editedLineIsTheTextAsShown()
+{
+    LogLineModel model;
+    model.appendLog(QStringLiteral("a"));
+    model.appendLog(QStringLiteral("b"));
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    model.setLine(1, QStringLiteral("b, with a note"));
+    model.setLine(7, QStringLiteral("no such line"));
+    model.setLine(-1, QStringLiteral("no such line"));
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(model.text(), QStringLiteral("a\nb, with a note"));
+    QCOMPARE(model.line(1), QStringLiteral("b, with a note"));
+}
+
+QObject *TestLogFrame::startFrame(bool filterRx)
+{
+    m_bench = std::make_unique<UiTestBench>();
+    m_bench->setSetting(QStringLiteral("firstVisit"), false);
+    if (!m_bench->start())
+        return nullptr;
+    const QByteArray qml = QByteArray(R"(import QtQuick
+import "types" as T
+T.ApplicationWindow {
+    width: 600; height: 400; visible: true
+    T.LogFrame { objectName: "frame"; anchors.fill: parent; filterRx: )")
+            + (filterRx ? "true" : "false") + " }\n}\n";
+    if (!m_bench->create(qml))
+        return nullptr;
+    return m_bench->object(QStringLiteral("frame"));
+}
+
+QString TestLogFrame::logs(QObject *frame) const
+{
+    QVariant result;
+    QMetaObject::invokeMethod(frame, "getLogs", Q_RETURN_ARG(QVariant, result));
+    return result.toString();
+}
+
+void TestLogFrame::frameCollectsTheLog()
+{
+    QObject *frame = startFrame();
+    QVERIFY(frame);
+    Logger *logger = m_bench->manager()->logger();
+    logger->createLog(Logger::APP, QStringLiteral("hello"));
+    logger->createLog(Logger::VYX, QStringLiteral("+RX=0102"));
+    const QStringList lines = logs(frame).split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 2);
+    QVERIFY(lines.at(0).endsWith(QStringLiteral("] [APP] hello")));
+    QVERIFY(lines.at(1).endsWith(QStringLiteral("] [VYX] +RX=0102")));
+    QCOMPARE(frame->property("rxCommandPrefix").toString(), QStringLiteral("+RX="));
+    QCOMPARE(frame->property("beaconCommandPrefix").toString(), QStringLiteral("+BC="));
+}
+
+void TestLogFrame::rxFrameShowsOnlyReceivedData()
+{
+    QObject *frame = startFrame(true);
+    QVERIFY(frame);
+    Logger *logger = m_bench->manager()->logger();
+    logger->createLog(Logger::APP, QStringLiteral("AT+TX=0102"));
+    logger->createLog(Logger::VYX, QStringLiteral("+RX=0A0B"));
+    logger->createLog(Logger::RLT, QStringLiteral("+RX=0C0D"));
+    logger->createLog(Logger::VYX, QStringLiteral("+BC=77"));
+    const QStringList lines = logs(frame).split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 2);
+    QVERIFY(QRegularExpression(QStringLiteral("^\\[\\d\\d:\\d\\d:\\d\\d:\\d{3}\\] 0A0B$")).match(lines.at(0)).hasMatch());
+    QVERIFY(lines.at(1).endsWith(QStringLiteral("] 77")));
+}
+
+void TestLogFrame::frameIsEmptiedByClearingAndDisconnection()
+{
+    QObject *frame = startFrame();
+    QVERIFY(frame);
+    m_bench->manager()->logger()->createLog(Logger::APP, QStringLiteral("before"));
+    m_bench->manager()->logger()->clearLogs();
+    QCOMPARE(logs(frame), QString());
+
+    QVERIFY(m_bench->connectBoard(VyxBoard::VYX1));
+    QVERIFY(!logs(frame).isEmpty());
+    m_bench->manager()->disconnect();
+    QCOMPARE(logs(frame), QString());
+    QCOMPARE(frame->property("lineCount").toInt(), 0);
+}
+
+void TestLogFrame::selectAllAndCopyTakesTheWholeText()
+{
+    QObject *frame = startFrame();
+    QVERIFY(frame);
+    Logger *logger = m_bench->manager()->logger();
+    for (int i = 0; i < 50; ++i)
+        logger->createLog(Logger::APP, QStringLiteral("line %1").arg(i));
+    QVERIFY(QMetaObject::invokeMethod(frame, "selectAllAndCopy"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), logs(frame));
+    QCOMPARE(QGuiApplication::clipboard()->text().count(QLatin1Char('\n')), 49);
+    QVERIFY(frame->property("allSelected").toBool());
+}
+
+void TestLogFrame::typingIntoALineEditsIt()
+{
+    QObject *frame = startFrame();
+    QVERIFY(frame);
+    m_bench->manager()->logger()->createLog(Logger::APP, QStringLiteral("first"));
+    m_bench->manager()->logger()->createLog(Logger::APP, QStringLiteral("second"));
+    auto *list = m_bench->item(QStringLiteral("logLines"));
+    QTRY_COMPARE(list->property("count").toInt(), 2);
+    QQuickItem *first = nullptr;
+    QTRY_VERIFY((first = m_bench->itemWithText(list, logs(frame).section(QLatin1Char('\n'), 0, 0))) != nullptr);
+
+    // A click into the line, the cursor to its end, then typing.
+    QVERIFY(m_bench->click(first));
+    QVERIFY(first->hasActiveFocus());
+    QTest::keyClick(first->window(), Qt::Key_End);
+    for (const char c : QByteArray(" ok"))
+        QTest::keyClick(first->window(), c);
+    const QStringList lines = logs(frame).split(QLatin1Char('\n'));
+    QVERIFY2(lines.at(0).endsWith(QStringLiteral("] [APP] first ok")), qPrintable(lines.at(0)));
+    QVERIFY(lines.at(1).endsWith(QStringLiteral("] [APP] second")));
+}
+
+void TestLogFrame::frameFollowsTheEnd()
+{
+    QObject *frame = startFrame();
+    QVERIFY(frame);
+    auto *list = m_bench->item(QStringLiteral("logLines"));
+    Logger *logger = m_bench->manager()->logger();
+    for (int i = 0; i < 2000; ++i)
+        logger->createLog(Logger::APP, QStringLiteral("line %1").arg(i));
+    QTRY_COMPARE(list->property("count").toInt(), 2000);
+    QTRY_VERIFY(list->property("atYEnd").toBool());
+    QTRY_VERIFY(m_bench->itemWithText(list, logs(frame).section(QLatin1Char('\n'), -1)));
+    // Every line is kept.
+    QCOMPARE(logs(frame).count(QLatin1Char('\n')), 1999);
+}
+
+QTEST_MAIN(TestLogFrame)
+#include "tst_logframe.moc"

@@ -1,4 +1,0 @@
-#include <QtTest>
-class Placeholder : public QObject { Q_OBJECT };
-QTEST_MAIN(Placeholder)
-#include "tst_loglinemodel.moc"
