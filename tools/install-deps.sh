@@ -15,6 +15,8 @@ packages=(
   qml6-module-qt-labs-folderlistmodel qml6-module-qtqml-models qml6-module-qttest
   qt6-qpa-plugins
   locales tzdata openssl xvfb xauth
+  # OpenGL in software (llvmpipe) for the windows under Xvfb (tools/screenshots.sh)
+  libgl1-mesa-dri
   # libFuzzer and the sanitizers with clang (tools/fuzz.sh); llvm-symbolizer for their reports
   clang libclang-rt-14-dev llvm
 )

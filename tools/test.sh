@@ -8,6 +8,8 @@ cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build --parallel "$(nproc)"
+# Every QML file, against the type descriptions the build wrote; any warning fails.
+bash tools/qmllint.sh build
 ctest --test-dir build --output-on-failure --parallel "$(nproc)"
 
 # Only the test executables and what they link; any sanitizer report fails its test.
