@@ -3,6 +3,12 @@
 #
 #   bash tools/qmllint.sh [BUILD_DIR]    (default: build)
 #
+# No warning category is turned off. Only the lines that read the main
+# window's global flags (g_enableInput, g_vyx1ModuleSelected, ...) or the
+# QT_VERSION context property carry "// qmllint disable unqualified": the
+# design has every file read those by name from the window it is shown in,
+# which qmllint, looking at one file at a time, cannot know.
+#
 # The build directory must be built: its qml/ folder holds the description of
 # the "com.ortane.qml" module and of the modules the start-up registers by
 # hand (src/app/lint/CMakeLists.txt), which qmllint checks the files against.

@@ -257,22 +257,42 @@ void UiTestBench::keyClick(int key)
 bool UiTestBench::chooseInCombo(const QString &objectName, const QString &text)
 {
     QQuickItem *combo = item(objectName);
-    if (!click(combo))
+    if (!combo)
         return false;
     auto *popup = combo->property("popup").value<QObject *>();
-    if (!popup || !QTest::qWaitFor([popup] { return popup->property("opened").toBool(); }))
+    if (!popup)
         return false;
 
-    // The entry into view first, as a user scrolls to it.
-    int index = -1;
-    QMetaObject::invokeMethod(combo, "find", Q_RETURN_ARG(int, index), Q_ARG(QString, text));
-    if (auto *list = qobject_cast<QQuickItem *>(popup->property("contentItem").value<QObject *>()))
-        QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, 2 /* Contain */));
+    // A busy machine may still be moving the popup when the click comes: the
+    // entry is clicked once it stands still, and again if the popup stayed.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (!popup->property("opened").toBool()
+            && (!click(combo) || !QTest::qWaitFor([popup] { return popup->property("opened").toBool(); })))
+            return false;
 
-    QQuickItem *entry = nullptr;
-    if (!QTest::qWaitFor([&] { return (entry = itemWithText(popup, text)) != nullptr; }) || !click(entry))
-        return false;
-    return QTest::qWaitFor([popup] { return !popup->property("visible").toBool(); });
+        // The entry into view first, as a user scrolls to it.
+        int index = -1;
+        QMetaObject::invokeMethod(combo, "find", Q_RETURN_ARG(int, index), Q_ARG(QString, text));
+        if (auto *list = qobject_cast<QQuickItem *>(popup->property("contentItem").value<QObject *>()))
+            QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, 2 /* Contain */));
+
+        QQuickItem *entry = nullptr;
+        if (!QTest::qWaitFor([&] { return (entry = itemWithText(popup, text)) != nullptr; }))
+            return false;
+        const auto centre = [entry] { return entry->mapToScene(QPointF(entry->width() / 2, entry->height() / 2)); };
+        QPointF before = centre();
+        for (int wait = 0; wait < 20; ++wait) {
+            QTest::qWait(30);
+            const QPointF now = centre();
+            if (now == before)
+                break;
+            before = now;
+        }
+        click(entry);
+        if (QTest::qWaitFor([popup] { return !popup->property("visible").toBool(); }, 2000))
+            return combo->property("currentText").toString() == text;
+    }
+    return false;
 }
 
 void UiTestBench::whileBlocked(const std::function<bool()> &condition, const std::function<void()> &action)

@@ -4,7 +4,8 @@ import QtQuick.Controls.Material.impl as MI
 
 // What GetButton and SetButton share: an icon button, enabled while input is
 // allowed (g_enableInput of the main window) unless its user binds `enabled`
-// otherwise, over a ripple of half its size kept in its centre.
+// otherwise, over a ripple of half its size kept in its centre. (The global
+// flags are read by name from the window, hence the lint directive.)
 ToolButton {
     id: control
 
