@@ -240,6 +240,10 @@ bool TxSequenceEngine::requestTx(bool queueOnModule)
 {
     Q_ASSERT(m_res.requestTx && "Callback for requestTx method is NULL");
     const quint8 row = m_currentPayloadIdx;
+    // Checked right before it goes out: the schedule reaches a payload whether
+    // or not a report has checked it, and it may have changed since.
+    if (!isPayloadValid(row))
+        return false;
     const quint64 sequenceId = m_sequenceId;
     if (!m_res.requestTx(m_res.payloads->getMessage(row), m_res.payloads->getOptions(row), false)) {
         m_res.logger->createLog(Logger::APP, QStringLiteral("Unable to write Tx command"));

@@ -101,7 +101,8 @@ private:
     void fail(const QString &error);
 
     // Sends the current payload now, or queues it for the module's own
-    // scheduling; false (and a log line) when the module refused it.
+    // scheduling; false (and a log line) when the module refused it. An
+    // invalid payload is not sent: the sequence stops with its error.
     bool requestTx(bool queueOnModule);
     void flushTxFifo();
     void requestSatelliteNextPass();

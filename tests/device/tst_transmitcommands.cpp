@@ -1,3 +1,4 @@
+#include "boardrows.h"
 #include "constants.h"
 #include "httptestserver.h"
 #include "managerbench.h"
@@ -95,6 +96,8 @@ private slots:
     void transmissionLines_data();
     void transmissionLines();
     void flushEndsTheAwaitedReport();
+    void nonHexPayloadIsRefused_data();
+    void nonHexPayloadIsRefused();
     void refusedRepetitionSendsNoTransmission_data();
     void refusedRepetitionSendsNoTransmission();
     void nextPassRequest_data();
@@ -201,6 +204,28 @@ void TestTransmitCommands::flushEndsTheAwaitedReport()
     QVERIFY(!b.manager->requestTx(QString(), Payload::Options(), true));
     QVERIFY(!tx->ackPending());
     QCOMPARE(b.takeRequests(), QStringList { "AT+TXFIFO=" });
+}
+
+void TestTransmitCommands::nonHexPayloadIsRefused_data()
+{
+    addBoardRows();
+}
+
+// Whatever reaches the transmission, nothing but hexadecimal digits goes on the line.
+void TestTransmitCommands::nonHexPayloadIsRefused()
+{
+    QFETCH(VyxBoard::Module, module);
+
+    ManagerBench b(module);
+    QVERIFY(b.start());
+    QVERIFY(b.connect());
+    for (const QString &data : { QStringLiteral("0A0B0C0D\r\nAT+RST="), QStringLiteral("0A0B,0x4"),
+                                 QStringLiteral("0A0B 0C0D") }) {
+        QTest::ignoreMessage(QtCriticalMsg, "Transmission refused: a payload holds hexadecimal digits only");
+        QVERIFY(!b.manager->requestTx(data, Payload::Options(), false));
+    }
+    QTest::qWait(20);
+    QCOMPARE(b.takeRequests(), QStringList());
 }
 
 void TestTransmitCommands::refusedRepetitionSendsNoTransmission_data()

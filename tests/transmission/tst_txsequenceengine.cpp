@@ -3,6 +3,7 @@
 #include "utils.h"
 
 #include <QElapsedTimer>
+#include <QSettings>
 #include <QSignalSpy>
 
 // Timelines of transmission sequences. The computer clock is frozen and the
@@ -23,6 +24,8 @@ private slots:
     void reportText();
     void reportWithoutAwaitedReport();
     void invalidPayloadStopsAtPreviousCompletion();
+    void invalidPayloadIsNeverSent_data();
+    void invalidPayloadIsNeverSent();
 
     // Pre-pass profile.
     void prepassStart_data();
@@ -284,6 +287,53 @@ void TestTxSequenceEngine::invalidPayloadStopsAtPreviousCompletion()
     QVERIFY(!tx->sequenceRunning());
     QVERIFY(!tx->ackPending());
     QCOMPARE(m_bench->scheduleInterval(), -1);
+}
+
+void TestTxSequenceEngine::invalidPayloadIsNeverSent_data()
+{
+    QTest::addColumn<int>("profile");
+    QTest::addColumn<QString>("stored"); // the second payload, as the settings store holds it
+    QTest::addColumn<int>("modulation");
+
+    const QString injected = QStringLiteral("0A0B0C0D\r\nAT+RST=");
+    const int any = ModulationModel::UNKNOWN;
+    QTest::newRow("periodic, a second command") << int(TxManager::PERIODIC) << injected << any;
+    QTest::newRow("prepass, a second command") << int(TxManager::PREPASS) << injected << any;
+    QTest::newRow("periodic, a parameter") << int(TxManager::PERIODIC) << "0A0B,0x4" << any;
+    QTest::newRow("periodic, a size the modulation refuses") << int(TxManager::PERIODIC) << "112233"
+                                                              << int(ModulationModel::LDA2);
+}
+
+// The schedule moves on to the next payload whether or not the report of the
+// one before came: the payload is checked right before it is sent.
+void TestTxSequenceEngine::invalidPayloadIsNeverSent()
+{
+    QFETCH(int, profile);
+    QFETCH(QString, stored);
+    QFETCH(int, modulation);
+
+    QSettings().setValue(QStringLiteral("Payloads/msg0"), P0);
+    QSettings().setValue(QStringLiteral("Payloads/msg1"), stored);
+    TxManager *tx = makeTx(TxManager::Profile(profile), {});
+    tx->modulationModel()->setModulation(ModulationModel::Modulation(modulation));
+    QCOMPARE(tx->payloadListModel()->getMessage(1), stored);
+    QCOMPARE(tx->payloadListModel()->getStatus(1), Payload::ERROR);
+    tx->periodicProfile()->setRedundancy(1);
+    tx->payloadListModel()->setRedundancy(0, 1);
+    importPasses({ { m_bench->now.addSecs(-60), QTime(0, 15) } });
+    m_bench->advanceSecs(0);
+    QSignalSpy errors(tx, &TxManager::txErrorOccured);
+    QSignalSpy stopped(tx, &TxManager::sequenceStopped);
+
+    tx->start(1);
+    QCOMPARE(m_bench->sent(), QStringList { P0 });
+    m_bench->fireSchedule(); // no report of P0 came
+
+    QCOMPARE(m_bench->sent(), QStringList { P0 });
+    QCOMPARE(errors.size(), 1);
+    QVERIFY(errors.first().at(0).toString().startsWith(QStringLiteral("Payload P1 (") + stored + ")"));
+    QCOMPARE(stopped.size(), 1);
+    QVERIFY(!tx->sequenceRunning());
 }
 
 void TestTxSequenceEngine::prepassStart_data()
