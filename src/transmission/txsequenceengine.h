@@ -63,6 +63,11 @@ public:
     void stop();
     // A successful transmission report of the module, with the text it sent.
     void processTxResponse(const QString &data);
+    // A report that the transmission failed: the report is no longer awaited.
+    // When nothing else would move the sequence on (after the last
+    // transmission of a repeat, or in the module's own scheduling, whose
+    // reports are then not followed any more), the sequence ends with an error.
+    void processTxFailure();
 
 signals:
     void nextPassIdxChanged();
@@ -115,6 +120,9 @@ private:
     void onModulePassStart();
     void onModulePassEnd();
     void waitForTxReport();
+    // The current transmission was not made: the sequence goes on with its
+    // next step, or, after the last transmission of a repeat, ends with an error.
+    void giveUpTransmission();
     void logAvailablePasses();
 
     Resources m_res;

@@ -69,11 +69,13 @@ const QString aopA = QStringLiteral("2026-01-04T22:29:26Z,7195.6,98.54,327.7,-25
 
 // The module's report of a transmission, some time after the transmission
 // was accepted, whenever the engine starts awaiting one.
-void reportTransmissions(ManagerBench &b, const QString &message)
+// A status other than 0 reports a failed transmission.
+void reportTransmissions(ManagerBench &b, const QString &message, int status = 0)
 {
-    QObject::connect(b.manager->tx(), &TxManager::ackPendingChanged, b.manager.get(), [&b, message] {
+    const QString report = "+TX=" + QString::number(status) + "," + message;
+    QObject::connect(b.manager->tx(), &TxManager::ackPendingChanged, b.manager.get(), [&b, report] {
         if (b.manager->tx()->ackPending())
-            QTimer::singleShot(30, b.manager.get(), [&b, message] { b.device.device().sendLine("+TX=0," + message); });
+            QTimer::singleShot(30, b.manager.get(), [&b, report] { b.device.device().sendLine(report); });
     });
 }
 
@@ -115,6 +117,8 @@ private slots:
     void fullConstellationEnds();
 
     void periodicSequenceWithAcknowledgement();
+    void reportedFailure_data();
+    void reportedFailure();
     void prepassSequenceFromPassFile();
     void moduleSequenceWithAssertion();
 };
@@ -533,6 +537,52 @@ void TestTransmitCommands::periodicSequenceWithAcknowledgement()
     tx->stop();
     QCOMPARE(b.takeRequests(), QStringList { "AT+TXFIFO=" });
     QVERIFY(b.log.contains("[APP] Flushing Tx FIFO..."));
+}
+
+void TestTransmitCommands::reportedFailure_data()
+{
+    QTest::addColumn<VyxBoard::Module>("module");
+    QTest::addColumn<int>("redundancy");
+    QTest::addColumn<bool>("ends");
+    QTest::newRow("VYX2, last transmission") << VyxBoard::VYX2 << 1 << true;
+    QTest::newRow("MOX, last transmission") << VyxBoard::MOX << 1 << true;
+    QTest::newRow("VYX2, a transmission before the last") << VyxBoard::VYX2 << 2 << false;
+}
+
+// A failure reported for the last transmission of a repeat leaves nothing that
+// would move the sequence on: it ends with an error. One reported earlier
+// leaves the next transmission scheduled.
+void TestTransmitCommands::reportedFailure()
+{
+    QFETCH(VyxBoard::Module, module);
+    QFETCH(int, redundancy);
+    QFETCH(bool, ends);
+
+    ManagerBench b(module);
+    QVERIFY(b.start());
+    QVERIFY(b.connect());
+    TxManager *tx = b.manager->tx();
+    tx->setSelectedProfile(TxManager::PERIODIC);
+    tx->periodicProfile()->setRedundancy(uchar(redundancy));
+    const QString message = QStringLiteral("0A0B0C0D");
+    tx->addPayloadItem(message);
+    b.device.script().setAnswer(Cmd::TX, { "+OK" });
+    reportTransmissions(b, message, 3);
+    QSignalSpy errors(tx, &TxManager::txErrorOccured);
+
+    tx->start(1);
+    QTRY_VERIFY(b.log.contains("[APP] A Tx error occured (3)"));
+    QVERIFY(!tx->ackPending());
+    QTRY_COMPARE(tx->sequenceRunning(), !ends);
+    if (ends) {
+        QCOMPARE(errors.size(), 1);
+        QCOMPARE(errors.first().at(0).toString(), "Error: Data " + message + " could not be sent.\nStopping sequence...");
+        QVERIFY(b.log.contains("[APP] --- Tx SEQUENCE STOP/RESET ---"));
+    } else {
+        QCOMPARE(errors.size(), 0);
+        QVERIFY(tx->findChild<QTimer *>(QStringLiteral("scheduleTimer"))->isActive());
+        tx->stop();
+    }
 }
 
 void TestTransmitCommands::prepassSequenceFromPassFile()

@@ -817,7 +817,9 @@ void TestTxSequenceEngine::repeatEndAfterPassesUsedUp()
 void TestTxSequenceEngine::failedTransmission_data()
 {
     QTest::addColumn<int>("profile");
-    QTest::addColumn<QString>("how"); // refused: the callback fails; report: the module reports another text
+    // refused: the callback fails; report: the module reports another text;
+    // failure: the module reports that the transmission failed
+    QTest::addColumn<QString>("how");
     QTest::addColumn<int>("redundancy");
     QTest::addColumn<bool>("stops");
 
@@ -826,6 +828,10 @@ void TestTxSequenceEngine::failedTransmission_data()
     QTest::newRow("module, queueing refused") << int(TxManager::PREPASS_ON_MODULE) << "refused" << 1 << true;
     QTest::newRow("periodic, last reported wrong") << int(TxManager::PERIODIC) << "report" << 1 << true;
     QTest::newRow("periodic, earlier refused") << int(TxManager::PERIODIC) << "refused" << 2 << false;
+    QTest::newRow("periodic, last failed") << int(TxManager::PERIODIC) << "failure" << 1 << true;
+    QTest::newRow("prepass, last failed") << int(TxManager::PREPASS) << "failure" << 1 << true;
+    QTest::newRow("module, queued payload failed") << int(TxManager::PREPASS_ON_MODULE) << "failure" << 1 << true;
+    QTest::newRow("periodic, earlier failed") << int(TxManager::PERIODIC) << "failure" << 2 << false;
 }
 
 void TestTxSequenceEngine::failedTransmission()
@@ -845,9 +851,11 @@ void TestTxSequenceEngine::failedTransmission()
     QSignalSpy errors(tx, &TxManager::txErrorOccured);
 
     tx->start(1);
+    QTRY_COMPARE(m_bench->sent().size(), 1);
     if (how == QLatin1String("report"))
         tx->processTxResponse(P1);
-    QTRY_COMPARE(m_bench->sent().size(), 1);
+    else if (how == QLatin1String("failure"))
+        tx->processTxFailure();
     QTest::qWait(20);
 
     if (how == QLatin1String("refused"))
