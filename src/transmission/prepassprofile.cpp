@@ -13,6 +13,7 @@
 #include <QUrlQuery>
 #include <QtDebug>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -22,12 +23,22 @@ const QString ParseFailedText = QStringLiteral("Unable to parse AOP data from se
 const QString InsecureAccountText
         = QStringLiteral("Unable to fetch AOP data: the server address carries an account but is not https.");
 
-// An address that carries the service account may only travel encrypted.
+// The account in the query, under any spelling of its key names: servers
+// commonly read them without regard to case.
+bool queryCarriesAccount(const QUrl &url)
+{
+    const QList<std::pair<QString, QString>> items = QUrlQuery(url).queryItems(QUrl::FullyDecoded);
+    return std::any_of(items.cbegin(), items.cend(), [](const std::pair<QString, QString> &item) {
+        return item.first.compare(QLatin1String("login"), Qt::CaseInsensitive) == 0
+                || item.first.compare(QLatin1String("password"), Qt::CaseInsensitive) == 0;
+    });
+}
+
+// An address that carries the service account, in its query or as user
+// information, may only travel encrypted.
 bool sendsAccountInTheClear(const QUrl &url)
 {
-    const QUrlQuery query(url);
-    const bool carriesAccount = !url.userInfo().isEmpty() || query.hasQueryItem(QStringLiteral("login"))
-            || query.hasQueryItem(QStringLiteral("password"));
+    const bool carriesAccount = !url.userInfo().isEmpty() || queryCarriesAccount(url);
     return carriesAccount && url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0;
 }
 

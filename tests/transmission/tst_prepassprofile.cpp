@@ -50,6 +50,8 @@ private slots:
     void download_data();
     void download();
     void downloadTimesOutOnASilentServer();
+    void accountOnlyOverHttps_data();
+    void accountOnlyOverHttps();
 
 private:
     void writeConfig(const QString &url);
@@ -244,6 +246,44 @@ void TestPrepassProfile::downloadTimesOutOnASilentServer()
     QVERIFY(timer.elapsed() >= PrepassProfile::DownloadTimeoutMs * 95 / 100 - 50);
     QCOMPARE(finished.size(), 1);
     QCOMPARE(finished.at(0).at(0).toString(), fetchFailed);
+}
+
+void TestPrepassProfile::accountOnlyOverHttps_data()
+{
+    QTest::addColumn<QString>("address"); // %1: the server's host and port
+    QTest::addColumn<bool>("sent");
+
+    const QString path = QStringLiteral("/uda/resources/allcast");
+    QTest::newRow("no account") << "http://%1" + path + "?application=allcast-app" << true;
+    QTest::newRow("login key capitalised") << "http://%1" + path + "?Login=USER&application=allcast-app" << false;
+    QTest::newRow("password key in capitals") << "http://%1" + path + "?PASSWORD=SECRET" << false;
+    QTest::newRow("percent-encoded key") << "http://%1" + path + "?log%69n=USER" << false;
+    QTest::newRow("scheme in capitals") << "HTTP://%1" + path + "?login=USER" << false;
+    QTest::newRow("user information") << "http://user:secret@%1" + path << false;
+    QTest::newRow("user name only") << "http://user@%1" + path << false;
+}
+
+// The account must never travel in the clear, however the address spells it.
+void TestPrepassProfile::accountOnlyOverHttps()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, sent);
+
+    HttpTestServer http;
+    QVERIFY(http.listen());
+    http.respond(200, goodDocument);
+    writeConfig(address.arg(QStringLiteral("127.0.0.1:") + QString::number(http.url().port())));
+
+    PrepassProfile profile;
+    QSignalSpy finished(&profile, &PrepassProfile::aopDataDownloadFinished);
+    if (!sent)
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(".*"));
+    QCOMPARE(profile.downloadAopData(), sent);
+    QCOMPARE(http.requestCount(), sent ? 1 : 0);
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished.at(0).at(0).toString(),
+             sent ? QString()
+                  : QStringLiteral("Unable to fetch AOP data: the server address carries an account but is not https."));
 }
 
 QTEST_GUILESS_MAIN(TestPrepassProfile)
