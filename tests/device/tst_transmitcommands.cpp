@@ -115,6 +115,7 @@ private slots:
     void unusableDownload_data();
     void unusableDownload();
     void fullConstellationEnds();
+    void disconnectionEndsTheDownload();
 
     void periodicSequenceWithAcknowledgement();
     void reportedFailure_data();
@@ -506,6 +507,32 @@ void TestTransmitCommands::fullConstellationEnds()
     QVERIFY(!b.manager->setAopDataAndConstellationStatus());
     QCOMPARE(b.appLog(before).filter("not supported, pass").size(), 255);
     QVERIFY(b.takeRequests().isEmpty());
+}
+
+// The user disconnects while the orbit data come in slowly: the download ends
+// with the connection, not when the server is done.
+void TestTransmitCommands::disconnectionEndsTheDownload()
+{
+    ManagerBench b(VyxBoard::VYX2);
+    HttpTestServer server;
+    QVERIFY(server.listen());
+    server.respond(200, aopDocument(unknownSatellites(1)));
+    server.setTrickle(10);
+    QSettings(QStringLiteral("config.ini"), QSettings::IniFormat)
+            .setValue(QStringLiteral("Prepass/aopWebRequestUrl"), server.url(QStringLiteral("/aop")).toString());
+    QVERIFY(b.start());
+    QVERIFY(b.connect());
+    PrepassProfile *profile = b.manager->tx()->prepassProfile();
+    QSignalSpy finished(profile, &PrepassProfile::aopDataDownloadFinished);
+    QTimer::singleShot(200, b.manager.get(), [&b] { b.manager->disconnect(); });
+
+    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^Error:"));
+    QVERIFY(!b.manager->setAopDataAndConstellationStatus());
+    QVERIFY(!b.manager->board());
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished.at(0).at(0).toString(),
+             QStringLiteral("Unable to fetch last AOP data from server. Check your internet access."));
+    QCOMPARE(profile->satelliteAopModel()->rowCount(), 0);
 }
 
 void TestTransmitCommands::periodicSequenceWithAcknowledgement()
