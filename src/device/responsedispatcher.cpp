@@ -180,9 +180,8 @@ void ResponseDispatcher::onTx(const Line &line) const
         m_tx->processTxResponse(message);
         return;
     }
-    if (m_tx->ackPending())
-        m_tx->setAckPending(false);
     log(QStringLiteral("A Tx error occured (") + statusText + QLatin1Char(')'));
+    m_tx->processTxFailure();
 }
 
 void ResponseDispatcher::onTxFrequency(const Line &line) const

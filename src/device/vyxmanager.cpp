@@ -149,6 +149,8 @@ void VyxManager::connect(VyxBoard::Module module, QString portName, QString baud
 
 void VyxManager::disconnect()
 {
+    // An operation waiting for the orbit data has nothing left to send them to.
+    m_tx->prepassProfile()->abortDownloads();
     m_tx->stop();
     waitForAckCleared();
     if (m_tx->ackPending())

@@ -41,17 +41,6 @@ const QSet<Cmd::CmdId> &configurationCommands()
     return commands;
 }
 
-// Creates the file at `localPath` for its owner only, or makes an existing
-// one so, before anything is written to it.
-bool makeOwnerOnlyFile(const QString &localPath)
-{
-    constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-    QFile file(localPath);
-    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly, ownerOnly))
-        return true;
-    return file.exists() && file.setPermissions(ownerOnly);
-}
-
 } // namespace
 
 bool VyxManager::setSensorsConfig()
@@ -194,8 +183,9 @@ void VyxManager::exportConfig(QString filePath)
     // file would lack the settings after the failure, and an older good one
     // would be lost.
     const QString localPath = QUrl(filePath, QUrl::TolerantMode).toLocalFile();
-    const bool written = collected == UploadResult::Written && !localPath.isEmpty() && makeOwnerOnlyFile(localPath)
-            && m_logger->exportLogsToFile(filePath, config, false);
+    // It holds the LoRa App key: for its owner's eyes only.
+    const bool written = collected == UploadResult::Written && !localPath.isEmpty()
+            && m_logger->exportLogsToPrivateFile(filePath, config, false);
     if (!written) {
         setProcessingData(false, QStringLiteral("Unable to export config!"), true);
         log(QStringLiteral("Unable to export config!"));

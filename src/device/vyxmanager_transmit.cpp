@@ -40,6 +40,12 @@ bool VyxManager::requestTx(const QString &data, const Payload::Options &options,
 {
     if (!m_board)
         return false;
+    // The last defence of the line: anything else in a payload would add
+    // parameters or a second command to it.
+    if (!flush && !Utils::isHexText(data)) {
+        qCritical() << "Transmission refused: a payload holds hexadecimal digits only";
+        return false;
+    }
     if (!hasModemCommands())
         return flush || sendAtCmd(Cmd::TX, { data }, DefaultTimeout);
 

@@ -240,6 +240,10 @@ bool TxSequenceEngine::requestTx(bool queueOnModule)
 {
     Q_ASSERT(m_res.requestTx && "Callback for requestTx method is NULL");
     const quint8 row = m_currentPayloadIdx;
+    // Checked right before it goes out: the schedule reaches a payload whether
+    // or not a report has checked it, and it may have changed since.
+    if (!isPayloadValid(row))
+        return false;
     const quint64 sequenceId = m_sequenceId;
     if (!m_res.requestTx(m_res.payloads->getMessage(row), m_res.payloads->getOptions(row), false)) {
         m_res.logger->createLog(Logger::APP, QStringLiteral("Unable to write Tx command"));
@@ -545,6 +549,33 @@ void TxSequenceEngine::onModulePassEnd()
     armScheduleTimer(m_res.programTime().msecsTo(m_res.nextPasses->getStartUtc(0)));
 }
 
+void TxSequenceEngine::processTxFailure()
+{
+    if (!m_ackPending)
+        return;
+    if (!m_sequenceRunning) {
+        setAckPendingState(false);
+        return;
+    }
+    if (m_profile != TxManager::PREPASS_ON_MODULE) {
+        giveUpTransmission();
+        return;
+    }
+    fail(txFailedError(m_res.payloads->getMessage(m_currentPayloadIdx)));
+    if (m_ackPending)
+        setAckPendingState(false);
+}
+
+void TxSequenceEngine::giveUpTransmission()
+{
+    const bool last = isLastTx();
+    m_res.payloads->setStatus(m_currentPayloadIdx, Payload::PENDING);
+    setAckPendingState(false);
+    // Only a report would have moved the sequence on from its last transmission.
+    if (last)
+        fail(txFailedError(m_res.payloads->getMessage(m_currentPayloadIdx)));
+}
+
 void TxSequenceEngine::processTxResponse(const QString &data)
 {
     if (!m_ackPending)
@@ -562,13 +593,8 @@ void TxSequenceEngine::processTxResponse(const QString &data)
     if (data.toUpper() != message) {
         m_res.logger->createLog(Logger::APP, QStringLiteral("Data ") + message + QStringLiteral(" could not be sent"));
         // The module still holds the queued payload and will report it.
-        if (moduleScheduling)
-            return;
-        const bool last = isLastTx();
-        m_res.payloads->setStatus(row, Payload::PENDING);
-        setAckPendingState(false);
-        if (last)
-            fail(txFailedError(message));
+        if (!moduleScheduling)
+            giveUpTransmission();
         return;
     }
 

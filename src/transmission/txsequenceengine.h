@@ -63,6 +63,11 @@ public:
     void stop();
     // A successful transmission report of the module, with the text it sent.
     void processTxResponse(const QString &data);
+    // A report that the transmission failed: the report is no longer awaited.
+    // When nothing else would move the sequence on (after the last
+    // transmission of a repeat, or in the module's own scheduling, whose
+    // reports are then not followed any more), the sequence ends with an error.
+    void processTxFailure();
 
 signals:
     void nextPassIdxChanged();
@@ -101,7 +106,8 @@ private:
     void fail(const QString &error);
 
     // Sends the current payload now, or queues it for the module's own
-    // scheduling; false (and a log line) when the module refused it.
+    // scheduling; false (and a log line) when the module refused it. An
+    // invalid payload is not sent: the sequence stops with its error.
     bool requestTx(bool queueOnModule);
     void flushTxFifo();
     void requestSatelliteNextPass();
@@ -114,6 +120,9 @@ private:
     void onModulePassStart();
     void onModulePassEnd();
     void waitForTxReport();
+    // The current transmission was not made: the sequence goes on with its
+    // next step, or, after the last transmission of a repeat, ends with an error.
+    void giveUpTransmission();
     void logAvailablePasses();
 
     Resources m_res;

@@ -1,4 +1,5 @@
 #include "constants.h"
+#include "filesizelimit.h"
 #include "httptestserver.h"
 #include "loraconnectivity.h"
 #include "managerbench.h"
@@ -9,6 +10,7 @@
 #include "txmanager.h"
 #include "utils.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
@@ -191,14 +193,17 @@ void TestDeviceConfiguration::exportFailures_data()
 {
     QTest::addColumn<bool>("noOrbitData");
     QTest::addColumn<bool>("unwritable");
-    QTest::newRow("orbit data missing, download refused") << true << false;
-    QTest::newRow("directory missing") << false << true;
+    QTest::addColumn<bool>("diskFull"); // the configuration fits the write buffer: only the last flush fails
+    QTest::newRow("orbit data missing, download refused") << true << false << false;
+    QTest::newRow("directory missing") << false << true << false;
+    QTest::newRow("disk full") << false << false << true;
 }
 
 void TestDeviceConfiguration::exportFailures()
 {
     QFETCH(bool, noOrbitData);
     QFETCH(bool, unwritable);
+    QFETCH(bool, diskFull);
 
     ManagerBench b(VyxBoard::MOX);
     HttpTestServer server;
@@ -219,7 +224,11 @@ void TestDeviceConfiguration::exportFailures()
     }
     QSignalSpy processing(b.manager.get(), &VyxManager::processingDataChanged);
 
-    b.manager->exportConfig(QUrl::fromLocalFile(path).toString());
+    {
+        const FileSizeLimit limit { diskFull ? rlim_t(10) : RLIM_INFINITY };
+        QVERIFY(limit.isValid());
+        b.manager->exportConfig(QUrl::fromLocalFile(path).toString());
+    }
     QCOMPARE(processing.last(), (QList<QVariant> { "Unable to export config!", true }));
     QVERIFY(!b.manager->processingData());
     QVERIFY(b.log.contains("[APP] Unable to export config!"));
@@ -230,6 +239,12 @@ void TestDeviceConfiguration::exportFailures()
                  (QList<QVariant> { "Unable to set Tx profile configuration!", true }));
         QVERIFY(older.open(QIODevice::ReadOnly));
         QCOMPARE(older.readAll(), QByteArray("AT+POS=1,2\r\n"));
+    } else if (diskFull) {
+        // Nothing half written took its place, and nothing is left beside it.
+        QVERIFY(older.open(QIODevice::ReadOnly));
+        QCOMPARE(older.readAll(), QByteArray("AT+POS=1,2\r\n"));
+        QCOMPARE(QDir(b.env.dirPath(".")).entryList({ "mox.conf*" }, QDir::Files | QDir::Hidden),
+                 QStringList { "mox.conf" });
     } else {
         QVERIFY(!QFile::exists(path));
     }

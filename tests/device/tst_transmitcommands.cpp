@@ -1,3 +1,4 @@
+#include "boardrows.h"
 #include "constants.h"
 #include "httptestserver.h"
 #include "managerbench.h"
@@ -68,11 +69,13 @@ const QString aopA = QStringLiteral("2026-01-04T22:29:26Z,7195.6,98.54,327.7,-25
 
 // The module's report of a transmission, some time after the transmission
 // was accepted, whenever the engine starts awaiting one.
-void reportTransmissions(ManagerBench &b, const QString &message)
+// A status other than 0 reports a failed transmission.
+void reportTransmissions(ManagerBench &b, const QString &message, int status = 0)
 {
-    QObject::connect(b.manager->tx(), &TxManager::ackPendingChanged, b.manager.get(), [&b, message] {
+    const QString report = "+TX=" + QString::number(status) + "," + message;
+    QObject::connect(b.manager->tx(), &TxManager::ackPendingChanged, b.manager.get(), [&b, report] {
         if (b.manager->tx()->ackPending())
-            QTimer::singleShot(30, b.manager.get(), [&b, message] { b.device.device().sendLine("+TX=0," + message); });
+            QTimer::singleShot(30, b.manager.get(), [&b, report] { b.device.device().sendLine(report); });
     });
 }
 
@@ -95,6 +98,8 @@ private slots:
     void transmissionLines_data();
     void transmissionLines();
     void flushEndsTheAwaitedReport();
+    void nonHexPayloadIsRefused_data();
+    void nonHexPayloadIsRefused();
     void refusedRepetitionSendsNoTransmission_data();
     void refusedRepetitionSendsNoTransmission();
     void nextPassRequest_data();
@@ -110,8 +115,11 @@ private slots:
     void unusableDownload_data();
     void unusableDownload();
     void fullConstellationEnds();
+    void disconnectionEndsTheDownload();
 
     void periodicSequenceWithAcknowledgement();
+    void reportedFailure_data();
+    void reportedFailure();
     void prepassSequenceFromPassFile();
     void moduleSequenceWithAssertion();
 };
@@ -201,6 +209,28 @@ void TestTransmitCommands::flushEndsTheAwaitedReport()
     QVERIFY(!b.manager->requestTx(QString(), Payload::Options(), true));
     QVERIFY(!tx->ackPending());
     QCOMPARE(b.takeRequests(), QStringList { "AT+TXFIFO=" });
+}
+
+void TestTransmitCommands::nonHexPayloadIsRefused_data()
+{
+    addBoardRows();
+}
+
+// Whatever reaches the transmission, nothing but hexadecimal digits goes on the line.
+void TestTransmitCommands::nonHexPayloadIsRefused()
+{
+    QFETCH(VyxBoard::Module, module);
+
+    ManagerBench b(module);
+    QVERIFY(b.start());
+    QVERIFY(b.connect());
+    for (const QString &data : { QStringLiteral("0A0B0C0D\r\nAT+RST="), QStringLiteral("0A0B,0x4"),
+                                 QStringLiteral("0A0B 0C0D") }) {
+        QTest::ignoreMessage(QtCriticalMsg, "Transmission refused: a payload holds hexadecimal digits only");
+        QVERIFY(!b.manager->requestTx(data, Payload::Options(), false));
+    }
+    QTest::qWait(20);
+    QCOMPARE(b.takeRequests(), QStringList());
 }
 
 void TestTransmitCommands::refusedRepetitionSendsNoTransmission_data()
@@ -479,6 +509,32 @@ void TestTransmitCommands::fullConstellationEnds()
     QVERIFY(b.takeRequests().isEmpty());
 }
 
+// The user disconnects while the orbit data come in slowly: the download ends
+// with the connection, not when the server is done.
+void TestTransmitCommands::disconnectionEndsTheDownload()
+{
+    ManagerBench b(VyxBoard::VYX2);
+    HttpTestServer server;
+    QVERIFY(server.listen());
+    server.respond(200, aopDocument(unknownSatellites(1)));
+    server.setTrickle(10);
+    QSettings(QStringLiteral("config.ini"), QSettings::IniFormat)
+            .setValue(QStringLiteral("Prepass/aopWebRequestUrl"), server.url(QStringLiteral("/aop")).toString());
+    QVERIFY(b.start());
+    QVERIFY(b.connect());
+    PrepassProfile *profile = b.manager->tx()->prepassProfile();
+    QSignalSpy finished(profile, &PrepassProfile::aopDataDownloadFinished);
+    QTimer::singleShot(200, b.manager.get(), [&b] { b.manager->disconnect(); });
+
+    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^Error:"));
+    QVERIFY(!b.manager->setAopDataAndConstellationStatus());
+    QVERIFY(!b.manager->board());
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished.at(0).at(0).toString(),
+             QStringLiteral("Unable to fetch last AOP data from server. Check your internet access."));
+    QCOMPARE(profile->satelliteAopModel()->rowCount(), 0);
+}
+
 void TestTransmitCommands::periodicSequenceWithAcknowledgement()
 {
     ManagerBench b(VyxBoard::VYX2);
@@ -508,6 +564,52 @@ void TestTransmitCommands::periodicSequenceWithAcknowledgement()
     tx->stop();
     QCOMPARE(b.takeRequests(), QStringList { "AT+TXFIFO=" });
     QVERIFY(b.log.contains("[APP] Flushing Tx FIFO..."));
+}
+
+void TestTransmitCommands::reportedFailure_data()
+{
+    QTest::addColumn<VyxBoard::Module>("module");
+    QTest::addColumn<int>("redundancy");
+    QTest::addColumn<bool>("ends");
+    QTest::newRow("VYX2, last transmission") << VyxBoard::VYX2 << 1 << true;
+    QTest::newRow("MOX, last transmission") << VyxBoard::MOX << 1 << true;
+    QTest::newRow("VYX2, a transmission before the last") << VyxBoard::VYX2 << 2 << false;
+}
+
+// A failure reported for the last transmission of a repeat leaves nothing that
+// would move the sequence on: it ends with an error. One reported earlier
+// leaves the next transmission scheduled.
+void TestTransmitCommands::reportedFailure()
+{
+    QFETCH(VyxBoard::Module, module);
+    QFETCH(int, redundancy);
+    QFETCH(bool, ends);
+
+    ManagerBench b(module);
+    QVERIFY(b.start());
+    QVERIFY(b.connect());
+    TxManager *tx = b.manager->tx();
+    tx->setSelectedProfile(TxManager::PERIODIC);
+    tx->periodicProfile()->setRedundancy(uchar(redundancy));
+    const QString message = QStringLiteral("0A0B0C0D");
+    tx->addPayloadItem(message);
+    b.device.script().setAnswer(Cmd::TX, { "+OK" });
+    reportTransmissions(b, message, 3);
+    QSignalSpy errors(tx, &TxManager::txErrorOccured);
+
+    tx->start(1);
+    QTRY_VERIFY(b.log.contains("[APP] A Tx error occured (3)"));
+    QVERIFY(!tx->ackPending());
+    QTRY_COMPARE(tx->sequenceRunning(), !ends);
+    if (ends) {
+        QCOMPARE(errors.size(), 1);
+        QCOMPARE(errors.first().at(0).toString(), "Error: Data " + message + " could not be sent.\nStopping sequence...");
+        QVERIFY(b.log.contains("[APP] --- Tx SEQUENCE STOP/RESET ---"));
+    } else {
+        QCOMPARE(errors.size(), 0);
+        QVERIFY(tx->findChild<QTimer *>(QStringLiteral("scheduleTimer"))->isActive());
+        tx->stop();
+    }
 }
 
 void TestTransmitCommands::prepassSequenceFromPassFile()

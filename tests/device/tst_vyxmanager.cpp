@@ -350,7 +350,8 @@ void TestVyxManager::disconnectInsideDownloadLoop()
     // the user disconnects while the download waits, then the server hangs up.
     QSignalSpy disconnections(b.manager.get(), &VyxManager::disconnected);
     QTimer::singleShot(100, b.manager.get(), &VyxManager::disconnect);
-    QTimer::singleShot(200, this, [&] { server.reset(); });
+    // Tied to the server: a download that ends sooner leaves no timer behind.
+    QTimer::singleShot(200, server.get(), [&] { server.reset(); });
     QElapsedTimer clock;
     clock.start();
     QVERIFY(!b.manager->tx()->prepassProfile()->downloadAopData());
