@@ -136,7 +136,7 @@ public:
     Q_INVOKABLE void getAopData();
     // Writes the orbit data of every satellite the module supports (and, on
     // VYX2 and MOX, its status), downloading them first when none are held.
-    // The result is that of the last command sent; false when none was.
+    // True when every write was accepted; false when one was refused or none was sent.
     Q_INVOKABLE bool setAopDataAndConstellationStatus();
     // Asks the module for its next pass; the answer replaces the prepass
     // profile's next-pass list. Also the transmission engine's next-pass callback.

@@ -102,7 +102,9 @@ bool VyxManager::setAopDataAndConstellationStatus()
         reference = satellites->at(0);
     }
 
-    bool result = false;
+    // Every write is sent, refused or not; one refusal fails the whole.
+    bool written = true;
+    bool sent = false;
     // The count is read again before each row: an answer during a request may add one.
     for (int row = 0; row < rowCount(); ++row) {
         const SatelliteAop *satellite = satellites->at(quint8(row));
@@ -120,11 +122,14 @@ bool VyxManager::setAopDataAndConstellationStatus()
                 + QStringLiteral(")..."));
         }
         const QStringList status = satellite->statusList();
-        result = request(Cmd::AOP, aop, DefaultTimeout, QStringLiteral("Unable to set AOP data"));
-        if (sendStatus)
-            result = request(Cmd::SAT, status, DefaultTimeout, QStringLiteral("Unable to set constellation status"));
+        sent = true;
+        if (!request(Cmd::AOP, aop, DefaultTimeout, QStringLiteral("Unable to set AOP data")))
+            written = false;
+        if (sendStatus
+            && !request(Cmd::SAT, status, DefaultTimeout, QStringLiteral("Unable to set constellation status")))
+            written = false;
     }
-    return result;
+    return sent && written;
 }
 
 void VyxManager::getSatelliteNextPass(const Payload::Options &options)

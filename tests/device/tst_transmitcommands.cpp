@@ -365,22 +365,30 @@ void TestTransmitCommands::refusedPrepassConfigurationIsNotKept()
 void TestTransmitCommands::constellationLines_data()
 {
     QTest::addColumn<VyxBoard::Module>("module");
-    QTest::addColumn<bool>("statusRefused");
+    QTest::addColumn<QStringList>("refused"); // the request lines the module answers with an error
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<bool>("result");
 
     // MA in service, MB out of service, MC unknown to the module.
     const QStringList withStatus { "AT+AOP=A," + aopA, "AT+SAT=A,1,2", "AT+AOP=5," + aopA, "AT+SAT=5,3,3" };
-    QTest::newRow("VYX2") << VyxBoard::VYX2 << false << withStatus << true;
-    QTest::newRow("MOX, status refused") << VyxBoard::MOX << true << withStatus << false;
-    QTest::newRow("ROAMLET") << VyxBoard::ROAMLET << false << QStringList { "AT+AOP=A," + aopA, "AT+AOP=5," + aopA }
-                             << true;
+    const QStringList withoutStatus { "AT+AOP=A," + aopA, "AT+AOP=5," + aopA };
+    QTest::newRow("VYX2") << VyxBoard::VYX2 << QStringList() << withStatus << true;
+    QTest::newRow("MOX, status refused") << VyxBoard::MOX << QStringList { withStatus[1], withStatus[3] }
+                                         << withStatus << false;
+    // One refused write fails the whole operation, whatever is accepted after it.
+    QTest::newRow("VYX2, first orbit data refused")
+            << VyxBoard::VYX2 << QStringList { withStatus[0] } << withStatus << false;
+    QTest::newRow("MOX, first status refused") << VyxBoard::MOX << QStringList { withStatus[1] } << withStatus
+                                               << false;
+    QTest::newRow("ROAMLET") << VyxBoard::ROAMLET << QStringList() << withoutStatus << true;
+    QTest::newRow("ROAMLET, first orbit data refused")
+            << VyxBoard::ROAMLET << QStringList { withoutStatus[0] } << withoutStatus << false;
 }
 
 void TestTransmitCommands::constellationLines()
 {
     QFETCH(VyxBoard::Module, module);
-    QFETCH(bool, statusRefused);
+    QFETCH(QStringList, refused);
     QFETCH(QStringList, lines);
     QFETCH(bool, result);
 
@@ -396,8 +404,8 @@ void TestTransmitCommands::constellationLines()
     })));
     QCOMPARE(satellites->rowCount(), 3);
     b.takeRequests();
-    if (statusRefused)
-        b.device.script().setError(Cmd::SAT, 5);
+    for (const QString &line : std::as_const(refused))
+        b.device.addReply(line, { "+ERROR=5" });
     const qsizetype before = b.log.size();
 
     QCOMPARE(b.manager->setAopDataAndConstellationStatus(), result);
@@ -405,7 +413,8 @@ void TestTransmitCommands::constellationLines()
     const QStringList app = b.appLog(before).filter(QRegularExpression("^\\[APP\\] (?!AT\\+)"));
     QVERIFY(app.contains("[APP] AOP data have expired for this satellite, copying data from MA (A)..."));
     QVERIFY(app.contains("[APP] Satellite 'C' not supported, pass"));
-    QCOMPARE(app.filter("Unable to set constellation status").size(), statusRefused ? 2 : 0);
+    QCOMPARE(app.filter("Unable to set AOP data").size(), refused.filter("AT+AOP=").size());
+    QCOMPARE(app.filter("Unable to set constellation status").size(), refused.filter("AT+SAT=").size());
 }
 
 void TestTransmitCommands::constellationOutOfService()
