@@ -161,8 +161,8 @@ public:
     // by its owner only: it holds the LoRa App key. Nothing is sent.
     Q_INVOKABLE void exportConfig(QString filePath);
     // Applies the lines of an exported file (a file URL) to the models as the
-    // device's answers would; only the settings an export writes are taken.
-    // Nothing is sent.
+    // device's answers would; only the settings an export writes are taken,
+    // and its date line does not set the program's clock. Nothing is sent.
     Q_INVOKABLE void importConfig(QString filePath);
 
     // The operations the user interface does not call. The transmission

@@ -239,6 +239,12 @@ bool VyxManager::importConfigLines(const QString &localPath)
                 + QStringLiteral(" cannot be imported on ") + m_board->name());
             return false;
         }
+        // The date line holds the clock of the export, long past when the file
+        // comes back: the program's clock, and the passes with it, stay as they are.
+        if (cmdId == Cmd::UDATE) {
+            log(QStringLiteral("Configuration date not applied: the program keeps its clock"));
+            continue;
+        }
         processResponse();
     }
     return file.error() == QFileDevice::NoError;

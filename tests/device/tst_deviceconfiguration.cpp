@@ -86,6 +86,7 @@ private slots:
     void exportFailures_data();
     void exportFailures();
     void exportThenImport();
+    void importKeepsTheClock();
     void importStopsAtABadLine_data();
     void importStopsAtABadLine();
     void importOfAMissingFile();
@@ -271,7 +272,6 @@ void TestDeviceConfiguration::exportThenImport()
     lora->setRedundancy(5);
     const SatelliteAop *satellite = prepass->satelliteAopModel()->at(0);
     const QStringList orbit = satellite->aopDataList();
-    const QDateTime programTime = tx->utcDateTime();
 
     const QString path = b.env.dirPath("roundtrip.conf");
     m->exportConfig(QUrl::fromLocalFile(path).toString());
@@ -298,6 +298,7 @@ void TestDeviceConfiguration::exportThenImport()
     lora->reset();
     b.deliver({ "+AOP=a,2026-1-1T0:0:0Z,1,2,3,4,5,6", "+AOP=end" });
     b.takeRequests();
+    const QDateTime programTime = tx->utcDateTime(); // the file's date line does not set it
     QSignalSpy processing(m, &VyxManager::processingDataChanged);
 
     m->importConfig(QUrl::fromLocalFile(path).toString());
@@ -333,6 +334,33 @@ void TestDeviceConfiguration::exportThenImport()
     QCOMPARE(lora->redundancy(), quint8(5));
     QCOMPARE(satellite->aopDataList(), orbit);
     QCOMPARE(satellite->semiMajorAxisDrift(), -0.0000345);
+}
+
+void TestDeviceConfiguration::importKeepsTheClock()
+{
+    ManagerBench b(VyxBoard::ROAMLET);
+    QVERIFY(b.start());
+    QVERIFY(b.connect());
+    TxManager *tx = b.manager->tx();
+    QSignalSpy reloads(tx, &TxManager::loadPrepassDataCompleted);
+    const QDateTime time = tx->utcDateTime();
+    // A file exported thirty days ago: its date line holds the clock of then.
+    const QString path = b.env.dirPath("month-old.conf");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("AT+POS=12.5,-3.25\r\nAT+UDATE=" + time.addDays(-30).toString(Qt::ISODate).toLatin1()
+               + "\r\nAT+PREPASS_EN=1\r\n");
+    file.close();
+    const qsizetype before = b.log.size();
+
+    b.manager->importConfig(QUrl::fromLocalFile(path).toString());
+    QVERIFY(b.log.contains("[APP] Config imported successfully!"));
+    QCOMPARE(tx->prepassProfile()->position(), Position(12.5, -3.25));
+    QCOMPARE(tx->selectedProfile(), TxManager::PREPASS_ON_MODULE);
+    // The program's clock, and the passes that follow it, stay as they are.
+    QCOMPARE(tx->utcDateTime(), time);
+    QCOMPARE(reloads.size(), 0);
+    QCOMPARE(b.appLog(before).filter("UTC time").size(), 0);
 }
 
 void TestDeviceConfiguration::importStopsAtABadLine_data()
