@@ -48,6 +48,10 @@ VyxManager::VyxManager(QObject *parent, const UtcClock &clock)
             [this](const Payload::Options &options) { getSatelliteNextPass(options); }, clock);
     m_requests = new RequestEngine(m_serialPort, m_logger, this);
     m_dispatcher = std::make_unique<ResponseDispatcher>(m_logger, m_tx, clock);
+    m_uploadConfirmation = new QTimer(this);
+    m_uploadConfirmation->setObjectName(QStringLiteral("uploadConfirmationTimer"));
+    m_uploadConfirmation->setSingleShot(true);
+    m_uploadConfirmation->setInterval(UploadConfirmationTimeout);
 
     QObject::connect(m_tx, &TxManager::setRadioConfRequest, this, &VyxManager::setRadioConf);
     QObject::connect(m_serialPort, &SerialPortManager::doneReading, this, &VyxManager::onSerialRead);
@@ -56,6 +60,7 @@ VyxManager::VyxManager(QObject *parent, const UtcClock &clock)
     QObject::connect(m_requests, &RequestEngine::answerReceived, this, &VyxManager::processResponse);
     QObject::connect(m_requests, &RequestEngine::parametersRestored, this, &VyxManager::onParametersRestored);
     QObject::connect(m_requests, &RequestEngine::userActionRequested, this, &VyxManager::userActionRequested);
+    QObject::connect(m_uploadConfirmation, &QTimer::timeout, this, &VyxManager::abandonPendingUpload);
 }
 
 VyxManager::~VyxManager() = default;

@@ -12,6 +12,7 @@
 #include <memory>
 
 class Logger;
+class QTimer;
 class RequestEngine;
 class ResponseDispatcher;
 class SerialPortManager;
@@ -52,6 +53,8 @@ public:
     static constexpr quint16 DefaultTimeout = 1000;
     static constexpr quint16 MediumTimeout = 5000;
     static constexpr quint16 LongTimeout = 15000;
+    // How long an upload that reset the device waits for its confirmation, in milliseconds.
+    static constexpr int UploadConfirmationTimeout = 30000;
 
     // `clock` gives the computer's UTC time (for the traffic log, the
     // transmission engine and the answer dispatcher).
@@ -155,7 +158,8 @@ public:
     // ---- Configuration upload, export and import ---------------------------
     // Writes the configuration the program holds to the device and resets it.
     // processingData stays on until the Roamlet reports its parameters
-    // restored, a step fails, or the connection ends.
+    // restored, a step fails, the connection ends, or no report has come
+    // within UploadConfirmationTimeout.
     Q_INVOKABLE void uploadConfig(bool enableLog = true);
     // Writes the request lines of an upload to the file (a file URL), readable
     // by its owner only: it holds the LoRa App key. Nothing is sent.
@@ -227,7 +231,8 @@ private:
 
     UploadResult runUpload(bool enableLog);
     UploadResult failUpload(const QString &message);
-    // The end of the connection while an upload waits for its restore.
+    // The end of the connection, or of the wait for the restore, while an
+    // upload waits for it: the upload has failed.
     void abandonPendingUpload();
     bool importConfigLines(const QString &localPath);
     bool isImportable(AtCmdHandler::CmdId cmdId) const;
@@ -249,6 +254,8 @@ private:
     static QString flagParam(bool on);
 
     PendingUpload m_pendingUpload = PendingUpload::None;
+    // How long an upload waits for the device to report its parameters restored.
+    QTimer *m_uploadConfirmation;
     // ---- end of the device operations' building blocks ----------------------
 
     SerialPortManager *m_serialPort;

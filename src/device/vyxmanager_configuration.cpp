@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTimer>
 #include <QUrl>
 #include <QtDebug>
 
@@ -154,7 +155,7 @@ void VyxManager::uploadConfig(bool enableLog)
 {
     switch (runUpload(enableLog)) {
     case UploadResult::Failed:
-        break;
+        return;
     case UploadResult::Written:
         m_pendingUpload = PendingUpload::Written;
         break;
@@ -162,11 +163,17 @@ void VyxManager::uploadConfig(bool enableLog)
         m_pendingUpload = PendingUpload::LoRaRefused;
         break;
     }
+    m_uploadConfirmation->start();
 }
 
 void VyxManager::onParametersRestored()
 {
+    // Only an upload waits for it: a reset by hand, or one after an upload
+    // already reported as failed, confirms nothing.
     const PendingUpload pending = std::exchange(m_pendingUpload, PendingUpload::None);
+    if (pending == PendingUpload::None)
+        return;
+    m_uploadConfirmation->stop();
     if (pending == PendingUpload::LoRaRefused) {
         setProcessingData(false, QStringLiteral("Unable to set LoRa configuration!"), true);
         return;
@@ -179,6 +186,8 @@ void VyxManager::abandonPendingUpload()
 {
     if (std::exchange(m_pendingUpload, PendingUpload::None) == PendingUpload::None)
         return;
+    m_uploadConfirmation->stop();
+    log(QStringLiteral("Unable to confirm the configuration upload on ") + boardName());
     setProcessingData(false, QStringLiteral("Configuration upload not confirmed!"), true);
 }
 

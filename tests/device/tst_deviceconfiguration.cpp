@@ -97,6 +97,9 @@ private slots:
     void uploadWithLoRaRefused();
     void uploadCancelledAtWakeUp();
     void uploadNeverConfirmed();
+    void uploadConfirmationTimesOut();
+    void restoreWithoutPendingUpload_data();
+    void restoreWithoutPendingUpload();
     void thresholdsMustBeNumbers();
 };
 
@@ -559,6 +562,63 @@ void TestDeviceConfiguration::uploadNeverConfirmed()
     b.manager->disconnect();
     QVERIFY(!b.manager->processingData());
     QCOMPARE(processing.last(), (QList<QVariant> { "Configuration upload not confirmed!", true }));
+}
+
+void TestDeviceConfiguration::uploadConfirmationTimesOut()
+{
+    ManagerBench b(VyxBoard::ROAMLET);
+    QVERIFY(b.start());
+    QVERIFY(b.connect());
+    b.device.setResetDelay(60 * 60 * 1000);
+    auto *confirmation = b.manager->findChild<QTimer *>(QStringLiteral("uploadConfirmationTimer"));
+    QVERIFY(confirmation);
+    confirmation->setInterval(300); // the real wait is far longer
+    QSignalSpy processing(b.manager.get(), &VyxManager::processingDataChanged);
+
+    b.manager->uploadConfig();
+    QVERIFY(b.takeRequests().contains("AT+RST="));
+    QVERIFY(b.manager->processingData());
+    // The upload, import and export are usable again, with the reason.
+    QTRY_VERIFY(!b.manager->processingData());
+    QCOMPARE(processing.last(), (QList<QVariant> { "Configuration upload not confirmed!", true }));
+    QCOMPARE(b.appLog().last(), QStringLiteral("[APP] Unable to confirm the configuration upload on ROAMLET"));
+
+    // A confirmation after the failure was reported is no success.
+    const qsizetype reported = processing.size();
+    b.deliver({ "ROAMLET -- PARAMETERS RESTORED" });
+    QCOMPARE(processing.size(), reported);
+    QVERIFY(!b.log.contains("[APP] Config uploaded successfully!"));
+}
+
+void TestDeviceConfiguration::restoreWithoutPendingUpload_data()
+{
+    QTest::addColumn<Cmd::CmdId>("refused"); // by the device during an upload first; OK for none
+    QTest::newRow("manual reset") << Cmd::OK;
+    QTest::newRow("after a refused reset") << Cmd::RST;
+    QTest::newRow("after a refused position") << Cmd::POS;
+}
+
+void TestDeviceConfiguration::restoreWithoutPendingUpload()
+{
+    QFETCH(Cmd::CmdId, refused);
+
+    ManagerBench b(VyxBoard::ROAMLET);
+    QVERIFY(b.start());
+    QVERIFY(b.connect());
+    if (refused != Cmd::OK) {
+        b.device.script().setError(refused, 5);
+        b.manager->uploadConfig();
+        QVERIFY(!b.manager->processingData());
+    }
+    QSignalSpy processing(b.manager.get(), &VyxManager::processingDataChanged);
+    const qsizetype before = b.log.size();
+
+    // The device says its parameters are restored, but no upload waits for it.
+    b.deliver({ "ROAMLET -- PARAMETERS RESTORED" });
+    QTest::qWait(20);
+    QCOMPARE(processing.size(), 0);
+    QVERIFY(!b.manager->processingData());
+    QCOMPARE(b.appLog(before), QStringList());
 }
 
 void TestDeviceConfiguration::thresholdsMustBeNumbers()

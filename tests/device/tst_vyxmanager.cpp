@@ -479,14 +479,17 @@ void TestVyxManager::statusLinesOfTheRoamlet()
     b.deliver({ "ROAMLET -- BUTTON PUSHED" });
     QVERIFY(b.manager->board()->isAwake());
 
+    // Another long operation runs (a configuration read, say); the restore
+    // confirms an upload only (see tst_deviceconfiguration) and ends nothing else.
     QMetaObject::invokeMethod(b.manager.get(), "setProcessingData", Q_ARG(bool, true), Q_ARG(QString, QString()),
                               Q_ARG(bool, false));
     QVERIFY(b.manager->processingData());
     const qsizetype before = b.log.size();
+    const qsizetype reported = processing.size();
     b.deliver({ "ROAMLET -- PARAMETERS RESTORED" });
-    QVERIFY(!b.manager->processingData());
-    QCOMPARE(processing.last(), (QList<QVariant> { QStringLiteral("Configuration uploaded!"), false }));
-    QCOMPARE(b.appLog(before), QStringList { "[APP] Config uploaded successfully!" });
+    QVERIFY(b.manager->processingData());
+    QCOMPARE(processing.size(), reported);
+    QCOMPARE(b.appLog(before), QStringList());
 }
 
 void TestVyxManager::answersReachTheModels_data()
