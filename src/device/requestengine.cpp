@@ -34,6 +34,8 @@ const QString KeyMask = QStringLiteral("********");
 struct RequestEngine::Request
 {
     int listQuery = -1; // the list command this request queries, -1 for none
+    // The board has the list's pattern, so its end line can be told apart.
+    bool awaitsListEnd = false;
     bool answered = false;
     bool failed = false;
 };
@@ -93,6 +95,8 @@ bool RequestEngine::sendRequest(const QByteArray &line, quint16 timeout)
     // that ran meanwhile (inside the wake-up wait) cannot end this one's wait.
     Request request;
     request.listQuery = listQueryOf(line);
+    request.awaitsListEnd = request.listQuery >= 0
+            && m_board->responsePatterns().contains(AtCmdHandler::CmdId(request.listQuery));
     m_outstanding = &request;
     m_requestTimer->start(timeout);
     m_serialPort->write(line);
@@ -210,9 +214,12 @@ void RequestEngine::settleAnswer(bool decoded)
     // The codec names a command only when the line got as far as a known name.
     const int cmdId = m_codec->dataCount() > 0 ? int(m_codec->cmdId()) : -1;
     if (isListCommand(cmdId)) {
-        // Lines of a list answer end only the query that asked for them, at the
-        // list's end; what arrives of a list after its query has ended is left alone.
-        if (m_outstanding && m_outstanding->listQuery == cmdId && decoded && m_codec->data(0) == AtCmdHandler::ListEnd)
+        // Lines of a list answer end only the query that asked for them: at the
+        // list's end, or at the first line on a board without the list's
+        // pattern (a typed query), which cannot tell the end. What arrives of a
+        // list after its query has ended is left alone.
+        if (m_outstanding && m_outstanding->listQuery == cmdId
+            && (!m_outstanding->awaitsListEnd || (decoded && m_codec->data(0) == AtCmdHandler::ListEnd)))
             finish(false);
         return;
     }

@@ -28,7 +28,9 @@ class VyxBoard;
 // The first received line that holds "+" and is no Roamlet status line is the
 // answer, whatever command it names and whether or not it decodes, except for
 // the list answers of the AOP, SAT and TXFIFO queries: their lines belong to
-// the query, which ends at the list's "end" line, and never end another wait.
+// the query, generated or typed, and never end another wait. The query ends at
+// the list's "end" line, or at its first line on a board without a pattern for
+// the list, which cannot tell the end line from the others.
 class RequestEngine : public QObject
 {
     Q_OBJECT

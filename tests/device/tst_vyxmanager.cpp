@@ -51,6 +51,8 @@ private slots:
     void nothingHappensWithoutBoard();
     void customCommand();
     void customCommandWaitsLong();
+    void customListQuery_data();
+    void customListQuery();
     void customCommandOfSeveralLinesIsRefused();
     void exportModeCollectsLines();
     void statusLinesOfTheRoamlet();
@@ -427,6 +429,55 @@ void TestVyxManager::customCommandWaitsLong()
     QVERIFY(clock.elapsed() >= 1490);
     QVERIFY(!b.log.contains("[APP] AT command request timeout!"));
     QCOMPARE(completions.size(), 0);
+}
+
+void TestVyxManager::customListQuery_data()
+{
+    QTest::addColumn<VyxBoard::Module>("module");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QStringList>("answer"); // up to the line that ends the wait
+    QTest::addColumn<QStringList>("rest"); // what the device sends after it
+
+    const QString aop = QStringLiteral("+AOP=a,2026-1-4T22:29:26Z,7195.6,98.54,327.7,-25.3,100.9,0");
+    // A board without the list's pattern cannot tell its end line: its first line answers.
+    QTest::newRow("VYX1, SAT") << VyxBoard::VYX1 << "AT+SAT=?" << QStringList { "+SAT=A,1,2" }
+                               << QStringList { "+SAT=end" };
+    QTest::newRow("ROAMLET, SAT") << VyxBoard::ROAMLET << "AT+SAT=?" << QStringList { "+SAT=A,1,2" }
+                                  << QStringList { "+SAT=5,3,3", "+SAT=end" };
+    QTest::newRow("VYX1, AOP") << VyxBoard::VYX1 << "AT+AOP=?" << QStringList { aop } << QStringList { "+AOP=end" };
+    QTest::newRow("ROAMLET, TXFIFO") << VyxBoard::ROAMLET << "AT+TXFIFO=?" << QStringList { "+TXFIFO=1,0A0B,0x04" }
+                                     << QStringList { "+TXFIFO=end" };
+    // A list the board knows ends at its end line.
+    QTest::newRow("VYX2, SAT") << VyxBoard::VYX2 << "AT+SAT=?"
+                               << QStringList { "+SAT=A,1,2", "+SAT=5,3,3", "+SAT=end" } << QStringList();
+    QTest::newRow("ROAMLET, AOP") << VyxBoard::ROAMLET << "AT+AOP=?" << QStringList { aop, "+AOP=end" }
+                                  << QStringList();
+}
+
+void TestVyxManager::customListQuery()
+{
+    QFETCH(VyxBoard::Module, module);
+    QFETCH(QString, command);
+    QFETCH(QStringList, answer);
+    QFETCH(QStringList, rest);
+
+    ManagerBench b(module);
+    QVERIFY(b.start());
+    QVERIFY(b.connect());
+    b.device.addReply(command, answer);
+    b.device.setLineInterval(50);
+
+    QVERIFY(b.manager->sendRawCommand(command));
+    QVERIFY(!b.log.contains("[APP] AT command request timeout!"));
+    QVERIFY(b.log.contains(b.deviceTag() + answer.last()));
+
+    // What follows is only logged, and the next request ends on its own answer.
+    if (!rest.isEmpty())
+        b.deliver(rest);
+    b.takeRequests();
+    QVERIFY(b.manager->sendAtCmd(Cmd::ID, {}, VyxManager::DefaultTimeout));
+    QCOMPARE(b.takeRequests(), QStringList { "AT+ID=?" });
+    QVERIFY(!b.log.contains("[APP] AT command request timeout!"));
 }
 
 void TestVyxManager::customCommandOfSeveralLinesIsRefused()
