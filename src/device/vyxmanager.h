@@ -102,7 +102,8 @@ public:
     void processResponse();
 
     // Export mode: while on, sendAtCmd appends each request line (with its CR LF)
-    // to the collected text instead of sending it.
+    // to the collected text instead of sending it. Only the export's own lines:
+    // a request made while the export waits (for the orbit data) is sent.
     void setExportingConfig(bool exporting);
     // The text collected so far; it is emptied.
     QString takeExportedConfig();
@@ -250,6 +251,8 @@ private:
     // repetition, constellation status.
     bool hasModemCommands() const;
     bool isLoRaReady() const;
+    // The prepass profile's orbit-data download, outside export mode.
+    bool downloadOrbitData();
     // A switch as the device takes it: "1" or "0".
     static QString flagParam(bool on);
 

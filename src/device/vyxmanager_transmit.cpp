@@ -14,6 +14,7 @@
 #include <QtDebug>
 
 #include <algorithm>
+#include <utility>
 
 using Cmd = AtCmdHandler;
 
@@ -70,6 +71,17 @@ bool VyxManager::requestTx(const QString &data, const Payload::Options &options,
     return sendAtCmd(Cmd::ATXRP, { NoRepetition }, DefaultTimeout) && sendAtCmd(Cmd::TX, params, LongTimeout);
 }
 
+bool VyxManager::downloadOrbitData()
+{
+    // The download waits in an event loop, where a running sequence's timer may
+    // start a transmission: an export collects only its own lines, so that one
+    // goes to the device.
+    const bool exporting = std::exchange(m_exportingConfig, false);
+    const bool downloaded = m_tx->prepassProfile()->downloadAopData();
+    m_exportingConfig = exporting;
+    return downloaded;
+}
+
 bool VyxManager::setAopDataAndConstellationStatus()
 {
     if (!m_board)
@@ -78,7 +90,7 @@ bool VyxManager::setAopDataAndConstellationStatus()
     SatelliteAopModel *satellites = profile->satelliteAopModel();
     // Decided before the download, whose wait may end the connection.
     const bool sendStatus = hasModemCommands();
-    if (satellites->rowCount() == 0 && !profile->downloadAopData()) {
+    if (satellites->rowCount() == 0 && !downloadOrbitData()) {
         log(QStringLiteral("Unable to fetch AOP data"));
         return false;
     }
@@ -138,7 +150,7 @@ void VyxManager::getSatelliteNextPass(const Payload::Options &options)
     const QStringList params = options.optionAck || options.optionMail ? DownlinkNextPassParams : QStringList();
     PrepassProfile *profile = m_tx->prepassProfile();
     // The module computes the pass from the orbit data it holds; asked all the same.
-    if (m_board && profile->satelliteAopModel()->rowCount() == 0 && !profile->downloadAopData())
+    if (m_board && profile->satelliteAopModel()->rowCount() == 0 && !downloadOrbitData())
         log(QStringLiteral("Unable to fetch AOP data"));
     request(Cmd::NEXTPASS, params, LongTimeout, QStringLiteral("Unable to get satellite next pass"));
     m_tx->setComputingSatelliteNextPass(false);

@@ -76,6 +76,20 @@ void reportTransmissions(ManagerBench &b, const QString &message)
     });
 }
 
+// The periodic profile with one payload sent twice and acknowledged: the
+// module accepts each transmission, then reports it once the satellite
+// acknowledged.
+void composeAcknowledgedPayload(ManagerBench &b, const QString &message)
+{
+    TxManager *tx = b.manager->tx();
+    tx->setSelectedProfile(TxManager::PERIODIC);
+    tx->periodicProfile()->setRedundancy(2);
+    tx->addPayloadItem(message);
+    tx->payloadListModel()->setData(tx->payloadListModel()->index(0), true, PayloadModel::OptionAckRole);
+    b.device.script().setAnswer(Cmd::TX, { "+OK" });
+    reportTransmissions(b, message);
+}
+
 // The engine's schedule timer, fired now.
 void fireSchedule(TxManager *tx)
 {
@@ -112,6 +126,7 @@ private slots:
     void fullConstellationEnds();
 
     void periodicSequenceWithAcknowledgement();
+    void transmissionDuringExport();
     void prepassSequenceFromPassFile();
     void moduleSequenceWithAssertion();
 };
@@ -494,14 +509,8 @@ void TestTransmitCommands::periodicSequenceWithAcknowledgement()
     QVERIFY(b.start());
     QVERIFY(b.connect());
     TxManager *tx = b.manager->tx();
-    tx->setSelectedProfile(TxManager::PERIODIC);
-    tx->periodicProfile()->setRedundancy(2);
     const QString message = QStringLiteral("0A0B0C0D0E0F"); // 8 bytes with the acknowledgement
-    tx->addPayloadItem(message);
-    tx->payloadListModel()->setData(tx->payloadListModel()->index(0), true, PayloadModel::OptionAckRole);
-    // The module accepts the transmission, then reports it once the satellite acknowledged.
-    b.device.script().setAnswer(Cmd::TX, { "+OK" });
-    reportTransmissions(b, message);
+    composeAcknowledgedPayload(b, message);
     QSignalSpy completed(tx, &TxManager::sequenceCompleted);
 
     tx->start(1);
@@ -517,6 +526,37 @@ void TestTransmitCommands::periodicSequenceWithAcknowledgement()
     tx->stop();
     QCOMPARE(b.takeRequests(), QStringList { "AT+TXFIFO=" });
     QVERIFY(b.log.contains("[APP] Flushing Tx FIFO..."));
+}
+
+void TestTransmitCommands::transmissionDuringExport()
+{
+    ManagerBench b(VyxBoard::VYX2);
+    HttpTestServer server;
+    QVERIFY(server.listen());
+    server.respond(200, aopDocument({ { "MA", "a", "ARGOS-4 TX ON", "ARGOS-4 payload" } }));
+    QSettings(QStringLiteral("config.ini"), QSettings::IniFormat)
+            .setValue(QStringLiteral("Prepass/aopWebRequestUrl"), server.url(QStringLiteral("/aop")).toString());
+    QVERIFY(b.start());
+    QVERIFY(b.connect());
+    TxManager *tx = b.manager->tx();
+    const QString message = QStringLiteral("0A0B0C0D0E0F");
+    composeAcknowledgedPayload(b, message);
+    QSignalSpy completed(tx, &TxManager::sequenceCompleted);
+    tx->start(1);
+    QTRY_VERIFY(b.log.contains("[APP] Data " + message + " successfully transmitted! (1/2)"));
+    b.takeRequests();
+
+    // The export holds no orbit data and downloads them; the delay before the
+    // second transmission ends while it waits for the server.
+    QTimer::singleShot(0, tx, [tx] { fireSchedule(tx); });
+    b.manager->exportConfig(QUrl::fromLocalFile(b.env.dirPath("vyx2.conf")).toString());
+    QCOMPARE(server.requestCount(), 1);
+
+    // The transmission went to the device and was reported; the export's own
+    // lines did not go out.
+    QTRY_COMPARE(completed.size(), 1);
+    QVERIFY(b.log.contains("[APP] Data " + message + " successfully transmitted! (2/2)"));
+    QCOMPARE(b.takeRequests(), (QStringList { "AT+ATXRP=0", "AT+TX=" + message + ",0x4" }));
 }
 
 void TestTransmitCommands::prepassSequenceFromPassFile()
