@@ -20,7 +20,9 @@
 #include <QtDebug>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
+#include <limits>
 
 using Cmd = AtCmdHandler;
 
@@ -35,6 +37,21 @@ QDateTime moduleDate(const QString &text)
     QDateTime date = QDateTime::fromString(text, MODULE_DATETIME_FORMAT);
     date.setTimeSpec(Qt::UTC);
     return date;
+}
+
+// `value` within the range of T: out of it, the nearest bound (what is not a
+// number reads as the lower one). Never a wrapped value, nor the undefined
+// conversion of a double to an integer too narrow for it.
+template<typename T>
+T bounded(double value)
+{
+    constexpr double low = std::numeric_limits<T>::min();
+    constexpr double high = std::numeric_limits<T>::max();
+    if (!(value > low))
+        return std::numeric_limits<T>::min();
+    if (value >= high)
+        return std::numeric_limits<T>::max();
+    return T(value); // toward zero
 }
 
 QString degrees(double value)
@@ -151,6 +168,18 @@ void ResponseDispatcher::log(const QString &text) const
     m_logger->createLog(Logger::APP, text);
 }
 
+template<typename T>
+T ResponseDispatcher::narrowed(const Line &line, double value) const
+{
+    const T result = bounded<T>(value);
+    if (double(result) != std::trunc(value)) {
+        log(QStringLiteral("Out-of-range value in ") + Utils::enumToString<Cmd::CmdId>(line.cmdId)
+            + QStringLiteral(": ") + QString::number(value, 'g', 15) + QStringLiteral(", ")
+            + QString::number(result) + QStringLiteral(" taken"));
+    }
+    return result;
+}
+
 void ResponseDispatcher::onNothing(const Line &) const { }
 
 void ResponseDispatcher::onUnsupported(const Line &) const
@@ -196,7 +225,7 @@ void ResponseDispatcher::onTxFrequency(const Line &line) const
 void ResponseDispatcher::onTxPower(const Line &line) const
 {
     if (line.board)
-        line.board->setTxPower(ushort(line.number(0)));
+        line.board->setTxPower(narrowed<ushort>(line, line.number(0)));
 }
 
 void ResponseDispatcher::onMessageFormat(const Line &line) const
@@ -216,13 +245,13 @@ void ResponseDispatcher::onPrepassConfig(const Line &line) const
     // Latitude and longitude (fields 1 and 2) are not taken from here.
     const qint64 days = std::max<qint64>(0, moduleDate(line.text(3)).daysTo(moduleDate(line.text(4))));
     PrepassConfig config;
-    config.setPredictionDuration(quint8(days));
+    config.setPredictionDuration(narrowed<quint8>(line, double(days)));
     config.setMinElevation(line.real(5));
-    config.setMinPassDuration(quint8(int(line.real(7))));
+    config.setMinPassDuration(narrowed<quint8>(line, line.real(7)));
     config.setMaxElevation(line.real(6));
-    config.setMaxPasses(quint16(line.number(8)));
+    config.setMaxPasses(narrowed<quint16>(line, line.number(8)));
     config.setTimeMargin(line.real(9));
-    config.setComputationStep(quint8(line.number(10)));
+    config.setComputationStep(narrowed<quint8>(line, line.number(10)));
     m_tx->prepassProfile()->setConfig(config);
 
     log(QStringLiteral("Prediction pass configuration (respective order):"));
@@ -339,7 +368,7 @@ void ResponseDispatcher::onRadioConfig(const Line &line) const
 void ResponseDispatcher::onAcquisitionPeriod(const Line &line) const
 {
     if (SensorModel *sensors = line.sensors())
-        sensors->setAcquisitionPeriod(ushort(line.number(0)));
+        sensors->setAcquisitionPeriod(narrowed<ushort>(line, line.number(0)));
 }
 
 void ResponseDispatcher::onSensorsEnable(const Line &line) const
@@ -375,7 +404,7 @@ void ResponseDispatcher::onPushButtonAlert(const Line &line) const
 
 void ResponseDispatcher::onTxRedundancy(const Line &line) const
 {
-    const auto redundancy = uchar(line.number(0));
+    const auto redundancy = narrowed<uchar>(line, line.number(0));
     if (m_tx->selectedProfile() == TxManager::PERIODIC)
         m_tx->periodicProfile()->setRedundancy(redundancy);
     else
@@ -389,7 +418,7 @@ void ResponseDispatcher::onLoraEnable(const Line &line) const
 
 void ResponseDispatcher::onLoraRedundancy(const Line &line) const
 {
-    m_tx->loraConfig()->setRedundancy(quint8(line.number(0)));
+    m_tx->loraConfig()->setRedundancy(narrowed<quint8>(line, line.number(0)));
 }
 
 void ResponseDispatcher::onLoraAck(const Line &line) const

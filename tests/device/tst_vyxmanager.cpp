@@ -23,10 +23,14 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 #include <termios.h>
 
 using Cmd = AtCmdHandler;
+// A value of the models, read after the answers were handled.
+using Reading = std::function<QVariant(VyxManager *)>;
+Q_DECLARE_METATYPE(Reading)
 
 // The module manager end to end: connection, requests, custom command,
 // answers into the models, against every simulated board over a real port.
@@ -67,6 +71,8 @@ private slots:
     void aopLineAddsSatellite();
     void assertRestoresTheClock();
     void sensorAnswers();
+    void outOfRangeValuesAreBounded_data();
+    void outOfRangeValuesAreBounded();
     void txRedundancyFollowsTheProfile();
     void byteListsNeedTheirCount_data();
     void byteListsNeedTheirCount();
@@ -818,6 +824,67 @@ void TestVyxManager::sensorAnswers()
     QVERIFY(!value(SensorModel::DRY_CONTACT, SensorModel::AlertRole).toBool());
     QCOMPARE(value(SensorModel::DRY_CONTACT, SensorModel::ThresholdValuesRole).toString(), QStringLiteral("0"));
     QVERIFY(value(SensorModel::PUSH_BUTTON, SensorModel::AlertRole).toBool());
+}
+
+void TestVyxManager::outOfRangeValuesAreBounded_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<Reading>("reading");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("logged");
+
+    const auto config = [](VyxManager *m) { return m->tx()->prepassProfile()->config(); };
+    const QString prepass = QStringLiteral("+PREPASS_CFG=43.5,1.25,2026-1-5T9:3:7Z,%1,5,80,%2,%3,4.5,%4");
+    const QString days = QStringLiteral("2026-1-7T9:3:7Z");
+    QTest::newRow("prediction of a year") << QStringList { prepass.arg("2027-1-5T9:3:7Z", "5", "900", "20") }
+                                          << Reading([=](VyxManager *m) { return config(m).predictionDuration(); })
+                                          << QVariant(255) << "PREPASS_CFG: 365, 255 taken";
+    QTest::newRow("minimum pass duration beyond 8 bits")
+            << QStringList { prepass.arg(days, "100000000000", "900", "20") }
+            << Reading([=](VyxManager *m) { return config(m).minPassDuration(); }) << QVariant(255)
+            << "PREPASS_CFG: 100000000000, 255 taken";
+    QTest::newRow("negative minimum pass duration")
+            << QStringList { prepass.arg(days, "-3", "900", "20") }
+            << Reading([=](VyxManager *m) { return config(m).minPassDuration(); }) << QVariant(0)
+            << "PREPASS_CFG: -3, 0 taken";
+    QTest::newRow("passes beyond 16 bits") << QStringList { prepass.arg(days, "5", "70000", "20") }
+                                           << Reading([=](VyxManager *m) { return config(m).maxPasses(); })
+                                           << QVariant(65535) << "PREPASS_CFG: 70000, 65535 taken";
+    QTest::newRow("computation step beyond 8 bits")
+            << QStringList { prepass.arg(days, "5", "900", "300") }
+            << Reading([=](VyxManager *m) { return config(m).computationStep(); }) << QVariant(255)
+            << "PREPASS_CFG: 300, 255 taken";
+    QTest::newRow("redundancy beyond 8 bits")
+            << QStringList { "+PREPASS_EN=0", "+VYX_REDUN=300" }
+            << Reading([](VyxManager *m) { return m->tx()->periodicProfile()->redundancy(); }) << QVariant(255)
+            << "VYX_REDUN: 300, 255 taken";
+    QTest::newRow("LoRa redundancy beyond 8 bits")
+            << QStringList { "+LORA_REDUN=256" }
+            << Reading([](VyxManager *m) { return m->tx()->loraConfig()->redundancy(); }) << QVariant(255)
+            << "LORA_REDUN: 256, 255 taken";
+    QTest::newRow("acquisition period beyond 16 bits")
+            << QStringList { "+PACQ=70000" }
+            << Reading([](VyxManager *m) { return m->board()->sensorListModel()->acquisitionPeriod(); })
+            << QVariant(65535) << "PACQ: 70000, 65535 taken";
+}
+
+void TestVyxManager::outOfRangeValuesAreBounded()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(Reading, reading);
+    QFETCH(QVariant, value);
+    QFETCH(QString, logged);
+
+    // A value the field cannot hold takes its nearest bound, never a wrapped
+    // or undefined one, and the log says so.
+    ManagerBench b(VyxBoard::ROAMLET);
+    QVERIFY(b.start());
+    QVERIFY(b.connect());
+    const qsizetype before = b.log.size();
+    b.deliver(lines);
+    QCOMPARE(reading(b.manager.get()).toInt(), value.toInt());
+    QVERIFY2(b.appLog(before).contains("[APP] Out-of-range value in " + logged),
+             qPrintable(b.appLog(before).join('\n')));
 }
 
 void TestVyxManager::txRedundancyFollowsTheProfile()
