@@ -8,6 +8,7 @@
 #include "prepassconfig.h"
 #include "prepassmodel.h"
 #include "prepassprofile.h"
+#include "requestengine.h"
 #include "satelliteaop.h"
 #include "satelliteaopmodel.h"
 #include "sensormodel.h"
@@ -165,7 +166,8 @@ void ResponseDispatcher::dispatch(const AtCmdHandler &codec, VyxBoard *board) co
 
 void ResponseDispatcher::log(const QString &text) const
 {
-    m_logger->createLog(Logger::APP, text);
+    // Some lines quote the device's own text, which may hold the LoRa App key.
+    m_logger->createLog(Logger::APP, RequestEngine::maskLoRaAppKey(text));
 }
 
 template<typename T>
@@ -342,7 +344,7 @@ void ResponseDispatcher::onTxRepetition(const Line &line) const
 
 void ResponseDispatcher::onAssert(const Line &line) const
 {
-    const QString report = line.text(0);
+    const QString report = RequestEngine::maskLoRaAppKey(line.text(0));
     qCritical().noquote() << "VYX ASSERT!" << report;
     log(QStringLiteral("VYX ASSERT! ") + report);
     log(QStringLiteral("A reset was triggered on device, stopping sequence and restoring UTC time..."));

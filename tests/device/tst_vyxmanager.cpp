@@ -680,6 +680,10 @@ void TestVyxManager::answersAreLogged_data()
     row("TX error", M::VYX2, "+TX=3,0A0B", { "A Tx error occured (3)" });
     row("TX negative status", M::MOX, "+TX=-1,0A0B", { "A Tx error occured (-1)" });
     row("ID", M::VYX2, "+ID=0b5e4a7c", {});
+    // Text the device quotes never shows the LoRa App key either.
+    row("ASSERT quoting the App key", M::VYX2, "+ASSERT=lora.c:9 LORA_AKEY=00,11,22",
+        { "VYX ASSERT! lora.c:9 LORA_AKEY=********",
+          "A reset was triggered on device, stopping sequence and restoring UTC time..." });
 }
 
 void TestVyxManager::answersAreLogged()
