@@ -51,6 +51,15 @@ RequestEngine::RequestEngine(SerialPortManager *serialPort, Logger *logger, QObj
     connect(m_requestTimer, &QTimer::timeout, this, &RequestEngine::onRequestTimeout);
 }
 
+RequestEngine::~RequestEngine()
+{
+    // The owner went while a request waited (the program ended meanwhile):
+    // that request fails and every wait returns without touching the engine.
+    // The link and the log may be gone already.
+    if (m_outstanding)
+        finish(true);
+}
+
 void RequestEngine::attach(VyxBoard *board, AtCmdHandler *codec)
 {
     detach();
@@ -86,7 +95,8 @@ bool RequestEngine::sendRequest(const QByteArray &line, quint16 timeout)
             return false;
         if (!m_outstanding)
             break;
-        waitForAnswer([&] { return !m_outstanding || connection != m_connection; });
+        if (!waitForAnswer([&] { return !m_outstanding || connection != m_connection; }))
+            return false;
     }
     if (!isConnected())
         return false;
@@ -100,18 +110,24 @@ bool RequestEngine::sendRequest(const QByteArray &line, quint16 timeout)
     m_outstanding = &request;
     m_requestTimer->start(timeout);
     m_serialPort->write(line);
-    waitForAnswer([&] { return request.answered; });
+    if (!waitForAnswer([&] { return request.answered; }))
+        return false;
 
     QThread::msleep(PauseAfterRequestMs);
     return !request.failed;
 }
 
 template<typename Done>
-void RequestEngine::waitForAnswer(Done done)
+bool RequestEngine::waitForAnswer(Done done)
 {
+    const QPointer<RequestEngine> self(this);
     // Sleeps until the next event: the request timer bounds every such wait.
-    while (!done())
+    while (!done()) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+        if (!self)
+            return false;
+    }
+    return true;
 }
 
 bool RequestEngine::waitForBoardAwake()
@@ -123,11 +139,12 @@ bool RequestEngine::waitForBoardAwake()
     if (m_wakeUpDeclined)
         return false;
 
+    const QPointer<RequestEngine> self(this);
     const quint64 connection = m_connection;
     ++m_wakeUpWaits;
     emit userActionRequested();
     bool awake = false;
-    while (!m_cancelRequested && connection == m_connection && m_board) {
+    while (self && !m_cancelRequested && connection == m_connection && m_board) {
         if (m_board->isAwake()) {
             awake = true;
             break;
@@ -135,6 +152,8 @@ bool RequestEngine::waitForBoardAwake()
         // All events, so that the wake-up dialog's Cancel is handled.
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
+    if (!self)
+        return false;
     if (--m_wakeUpWaits == 0)
         m_cancelRequested = false;
     if (!awake)

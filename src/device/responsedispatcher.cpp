@@ -17,6 +17,7 @@
 #include "vyxboard.h"
 
 #include <QDateTime>
+#include <QPointer>
 #include <QTime>
 #include <QtDebug>
 
@@ -348,7 +349,12 @@ void ResponseDispatcher::onAssert(const Line &line) const
     qCritical().noquote() << "VYX ASSERT!" << report;
     log(QStringLiteral("VYX ASSERT! ") + report);
     log(QStringLiteral("A reset was triggered on device, stopping sequence and restoring UTC time..."));
+    // The stop empties the module's queue, a request whose wait may outlive
+    // the manager and all it holds (this dispatcher with it).
+    const QPointer<TxManager> tx(m_tx);
     m_tx->stop();
+    if (!tx)
+        return;
     m_tx->setCustomUtcTime(m_clock().toString(Qt::ISODate));
     if (m_tx->ackPending())
         m_tx->setAckPending(false);

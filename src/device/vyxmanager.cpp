@@ -135,9 +135,10 @@ void VyxManager::connect(VyxBoard::Module module, QString portName, QString baud
 
     // A Roamlet is asleep: its presence check first waits for the button, and
     // the user may disconnect meanwhile.
+    const QPointer<VyxManager> self(this);
     const QPointer<VyxBoard> connecting(m_board);
     const bool answered = sendAtCmd(AtCmdHandler::PING, {}, DefaultTimeout);
-    if (connecting != m_board || !m_board)
+    if (!self || connecting != m_board || !m_board)
         return;
     if (!answered) {
         m_serialPort->close();
@@ -146,7 +147,7 @@ void VyxManager::connect(VyxBoard::Module module, QString portName, QString baud
     }
 
     emit connected();
-    if (connecting != m_board || !m_board)
+    if (!self || connecting != m_board || !m_board)
         return;
     m_logger->createLog(Logger::APP, m_board->name() + QStringLiteral(" connected on port ") + portName);
     initAfterConnect(module);
@@ -154,8 +155,13 @@ void VyxManager::connect(VyxBoard::Module module, QString portName, QString baud
 
 void VyxManager::disconnect()
 {
-    m_tx->stop();
+    const QPointer<VyxManager> self(this);
+    m_tx->stop(); // empties the module's queue: a request
+    if (!self)
+        return;
     waitForAckCleared();
+    if (!self)
+        return;
     if (m_tx->ackPending())
         m_tx->setAckPending(false);
     m_tx->resetLoraConfig();
@@ -179,7 +185,8 @@ void VyxManager::waitForAckCleared()
     timeout.setSingleShot(true);
     timeout.setTimerType(Qt::PreciseTimer); // a coarse timer may end up to 5% early
     timeout.start(AckWaitMs);
-    while (m_tx->ackPending() && timeout.isActive())
+    const QPointer<VyxManager> self(this);
+    while (self && m_tx->ackPending() && timeout.isActive())
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
 }
 
@@ -196,8 +203,10 @@ void VyxManager::releaseConnection()
 
 void VyxManager::requestCustomCmd(QString cmd)
 {
+    const QPointer<VyxManager> self(this);
     sendRawCommand(cmd);
-    emit customCmdCompleted();
+    if (self)
+        emit customCmdCompleted();
 }
 
 void VyxManager::cancelModuleRequest()

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
 #include <memory>
 
 class Logger;
@@ -27,7 +28,10 @@ class TxManager;
 //
 // `board` is null while no board is connected. Every operation runs on the GUI
 // thread and returns only when its requests are done; the user interface, the
-// timers and the serial data are served while it waits.
+// timers and the serial data are served while it waits. The manager itself
+// may be deleted meanwhile (the program ends): its waits then end at once, and
+// each step of an operation checks, after a request, that the manager still
+// stands before it goes on (`self`, a QPointer to it).
 class VyxManager : public QObject
 {
     Q_OBJECT
@@ -222,6 +226,7 @@ private:
         Failed, // reported already; the upload is over
         Written, // every write accepted, the device is resetting
         LoRaRefused, // as Written, but the LoRa settings were refused
+        Abandoned, // the manager went meanwhile: nothing of it may be touched
     };
     // What an upload that reset the device waits for the Roamlet to confirm.
     enum class PendingUpload {
@@ -243,6 +248,9 @@ private:
     bool request(AtCmdHandler::CmdId cmdId, const QStringList &params, quint16 timeout,
                  const QString &failure = QString());
     bool query(AtCmdHandler::CmdId cmdId, quint16 timeout, const QString &failure = QString());
+    // Runs the operations one after the other while the manager stands (each
+    // waits, and the manager may go meanwhile); false once it has gone.
+    bool runInTurn(std::initializer_list<void (VyxManager::*)()> operations);
     void queryIdentity(AtCmdHandler::CmdId cmdId, void (VyxBoard::*fallback)(const QString &));
     void log(const QString &text) const;
     // Empty without a board.

@@ -12,6 +12,7 @@
 #include "txmanager.h"
 
 #include <QFile>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTimer>
@@ -116,13 +117,20 @@ VyxManager::UploadResult VyxManager::runUpload(bool enableLog)
     if (enableLog)
         log(QStringLiteral("Uploading current config to ") + name + QStringLiteral("..."));
     setProcessingData(true);
+    // Every step waits, and the manager may go meanwhile: then nothing more.
+    const QPointer<VyxManager> self(this);
+    const auto fail = [this, &self](const QString &message) {
+        return self ? failUpload(message) : UploadResult::Abandoned;
+    };
     if (enableLog && !waitForBoardAwake()) {
+        if (!self)
+            return UploadResult::Abandoned;
         setProcessingData(false);
         return UploadResult::Failed;
     }
 
     if (!setSensorsConfig())
-        return failUpload(QStringLiteral("Unable to set sensor configuration!"));
+        return fail(QStringLiteral("Unable to set sensor configuration!"));
 
     PrepassProfile *prepass = m_tx->prepassProfile();
     const bool modulePrepass = m_tx->selectedProfile() != TxManager::PERIODIC;
@@ -131,23 +139,25 @@ VyxManager::UploadResult VyxManager::runUpload(bool enableLog)
             && setPrepassEnable(modulePrepass)
             && setTxRedundancy(modulePrepass ? prepass->redundancy() : m_tx->periodicProfile()->redundancy());
     if (!profileWritten)
-        return failUpload(QStringLiteral("Unable to set Tx profile configuration!"));
+        return fail(QStringLiteral("Unable to set Tx profile configuration!"));
 
     if (modulePrepass) {
         const PrepassConfig config = prepass->config();
         if (!setPrepassConfig(config.predictionDuration(), config.minElevation(), config.minPassDuration()))
-            return failUpload(QStringLiteral("Unable to set Prepass configuration!"));
+            return fail(QStringLiteral("Unable to set Prepass configuration!"));
     }
 
     // A refused LoRa setting does not stop the upload, but it is no success.
     bool loraWritten = setLoraEnable();
-    if (m_tx->loraEnabled())
+    if (self && m_tx->loraEnabled())
         loraWritten = setLoRaConfig() && loraWritten;
+    if (!self)
+        return UploadResult::Abandoned;
 
     if (enableLog)
         log(QStringLiteral("Reseting ") + name + QStringLiteral("..."));
     if (!resetDevice())
-        return failUpload(QStringLiteral("Unable to reset device!"));
+        return fail(QStringLiteral("Unable to reset device!"));
     return loraWritten ? UploadResult::Written : UploadResult::LoRaRefused;
 }
 
@@ -155,6 +165,7 @@ void VyxManager::uploadConfig(bool enableLog)
 {
     switch (runUpload(enableLog)) {
     case UploadResult::Failed:
+    case UploadResult::Abandoned:
         return;
     case UploadResult::Written:
         m_pendingUpload = PendingUpload::Written;
@@ -196,6 +207,8 @@ void VyxManager::exportConfig(QString filePath)
     log(QStringLiteral("Exporting config to ") + filePath + QStringLiteral("..."));
     setExportingConfig(true);
     const UploadResult collected = runUpload(false);
+    if (collected == UploadResult::Abandoned)
+        return;
     setExportingConfig(false);
     const QString config = takeExportedConfig();
 

@@ -11,6 +11,7 @@
 #include "utils.h"
 
 #include <QDateTime>
+#include <QPointer>
 #include <QtDebug>
 
 #include <algorithm>
@@ -51,7 +52,10 @@ bool VyxManager::requestTx(const QString &data, const Payload::Options &options,
         if (!(profile == TxManager::PERIODIC && options.optionAck) && profile != TxManager::PREPASS_ON_MODULE)
             return true;
         log(QStringLiteral("Flushing Tx FIFO..."));
+        const QPointer<VyxManager> self(this);
         const bool flushed = sendAtCmd(Cmd::TXFIFO, { QString() }, LongTimeout);
+        if (!self)
+            return false;
         // What the queue held will not be reported any more.
         if (m_tx->ackPending())
             m_tx->setAckPending(false);
@@ -77,8 +81,10 @@ bool VyxManager::downloadOrbitData()
     // start a transmission: an export collects only its own lines, so that one
     // goes to the device.
     const bool exporting = std::exchange(m_exportingConfig, false);
+    const QPointer<VyxManager> self(this);
     const bool downloaded = m_tx->prepassProfile()->downloadAopData();
-    m_exportingConfig = exporting;
+    if (self)
+        m_exportingConfig = exporting;
     return downloaded;
 }
 
@@ -90,8 +96,10 @@ bool VyxManager::setAopDataAndConstellationStatus()
     SatelliteAopModel *satellites = profile->satelliteAopModel();
     // Decided before the download, whose wait may end the connection.
     const bool sendStatus = hasModemCommands();
+    const QPointer<VyxManager> self(this);
     if (satellites->rowCount() == 0 && !downloadOrbitData()) {
-        log(QStringLiteral("Unable to fetch AOP data"));
+        if (self)
+            log(QStringLiteral("Unable to fetch AOP data"));
         return false;
     }
     if (satellites->rowCount() == 0) {
@@ -135,11 +143,14 @@ bool VyxManager::setAopDataAndConstellationStatus()
         }
         const QStringList status = satellite->statusList();
         sent = true;
-        if (!request(Cmd::AOP, aop, DefaultTimeout, QStringLiteral("Unable to set AOP data")))
-            written = false;
-        if (sendStatus
-            && !request(Cmd::SAT, status, DefaultTimeout, QStringLiteral("Unable to set constellation status")))
-            written = false;
+        const bool orbitWritten = request(Cmd::AOP, aop, DefaultTimeout, QStringLiteral("Unable to set AOP data"));
+        if (!self)
+            return false;
+        const bool statusWritten = !sendStatus
+                || request(Cmd::SAT, status, DefaultTimeout, QStringLiteral("Unable to set constellation status"));
+        if (!self)
+            return false;
+        written = written && orbitWritten && statusWritten;
     }
     return sent && written;
 }
@@ -149,11 +160,16 @@ void VyxManager::getSatelliteNextPass(const Payload::Options &options)
     m_tx->setComputingSatelliteNextPass(true);
     const QStringList params = options.optionAck || options.optionMail ? DownlinkNextPassParams : QStringList();
     PrepassProfile *profile = m_tx->prepassProfile();
+    const QPointer<VyxManager> self(this);
     // The module computes the pass from the orbit data it holds; asked all the same.
-    if (m_board && profile->satelliteAopModel()->rowCount() == 0 && !downloadOrbitData())
+    if (m_board && profile->satelliteAopModel()->rowCount() == 0 && !downloadOrbitData()) {
+        if (!self)
+            return;
         log(QStringLiteral("Unable to fetch AOP data"));
+    }
     request(Cmd::NEXTPASS, params, LongTimeout, QStringLiteral("Unable to get satellite next pass"));
-    m_tx->setComputingSatelliteNextPass(false);
+    if (self)
+        m_tx->setComputingSatelliteNextPass(false);
 }
 
 bool VyxManager::setPrepassConfig(const uchar &predictionDuration, const double &minElevation,

@@ -3,6 +3,7 @@
 #include "httptestserver.h"
 #include "logger.h"
 #include "loraconnectivity.h"
+#include "payloadmodel.h"
 #include "managerbench.h"
 #include "prepassmodel.h"
 #include "prepassprofile.h"
@@ -32,6 +33,98 @@ using Cmd = AtCmdHandler;
 using Reading = std::function<QVariant(VyxManager *)>;
 Q_DECLARE_METATYPE(Reading)
 
+namespace {
+
+// Makes the manager go, as when the program ends.
+using GoAway = std::function<void()>;
+// Arranges for the manager to go while an operation waits.
+using Arrangement = std::function<void(ManagerBench &, const GoAway &)>;
+// What the user or the program does then; it returns once the manager has gone.
+using Operation = std::function<void(ManagerBench &)>;
+
+// The manager goes this long after the device received the command's first
+// request (after `before` has run).
+Arrangement afterRequest(Cmd::CmdId cmdId, int milliseconds, const std::function<void(ManagerBench &)> &before = {})
+{
+    return [=](ManagerBench &b, const GoAway &goAway) {
+        if (before)
+            before(b);
+        QObject::connect(&b.device, &SimulatedBoard::requestReceived, &b.device, [=](const QString &r) {
+            if (BoardScript::commandOf(r) == cmdId)
+                QTimer::singleShot(milliseconds, goAway);
+        });
+    };
+}
+
+// The device stays silent at the command's requests; the manager goes while
+// the first one waits for its answer.
+Arrangement silentAt(Cmd::CmdId cmdId, const std::function<void(ManagerBench &)> &before = {})
+{
+    return afterRequest(cmdId, 30, [=](ManagerBench &b) {
+        if (before)
+            before(b);
+        b.device.script().setAnswer(cmdId, {});
+    });
+}
+
+// The manager goes while the Roamlet's wake-up dialog is open.
+Arrangement atWakeUp(bool fallAsleep = true)
+{
+    return [fallAsleep](ManagerBench &b, const GoAway &goAway) {
+        if (fallAsleep) {
+            b.device.fallAsleep();
+            QTRY_VERIFY(!b.manager->board()->isAwake());
+        }
+        QObject::connect(b.manager.get(), &VyxManager::userActionRequested, b.manager.get(),
+                         [goAway] { QTimer::singleShot(30, goAway); });
+    };
+}
+
+Arrangement after(int milliseconds, const std::function<void(ManagerBench &)> &before = {})
+{
+    return [milliseconds, before](ManagerBench &b, const GoAway &goAway) {
+        if (before)
+            before(b);
+        QTimer::singleShot(milliseconds, goAway);
+    };
+}
+
+// One payload to send with the acknowledgement, which the module accepts
+// (its report comes later, or never).
+void composeAcknowledgedPayload(ManagerBench &b, TxManager::Profile profile)
+{
+    TxManager *tx = b.manager->tx();
+    tx->setSelectedProfile(profile);
+    tx->addPayloadItem(QStringLiteral("0A0B0C0D0E0F"));
+    tx->payloadListModel()->setData(tx->payloadListModel()->index(0), true, PayloadModel::OptionAckRole);
+    b.device.script().setAnswer(Cmd::TX, { "+OK" });
+}
+
+// A periodic sequence runs: its first transmission was accepted and its
+// report is awaited.
+void runSequence(ManagerBench &b)
+{
+    composeAcknowledgedPayload(b, TxManager::PERIODIC);
+    b.manager->tx()->start(1);
+    QVERIFY(b.manager->tx()->ackPending());
+}
+
+// The pre-pass profile inside the last imported pass, which ends within the
+// minute: after its transmission the sequence waits for the report.
+void enterLastPass(ManagerBench &b)
+{
+    composeAcknowledgedPayload(b, TxManager::PREPASS);
+    TxManager *tx = b.manager->tx();
+    tx->importPrepassData(b.env.writePassFile({ { b.env.now.addSecs(-60), QTime(0, 1, 50) } }));
+    QMetaObject::invokeMethod(tx, "onUtcTimeRefreshOver", Qt::DirectConnection); // the pass is in progress
+    QCOMPARE(tx->nextPassIdx(), qulonglong(1));
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Arrangement)
+Q_DECLARE_METATYPE(Operation)
+
 // The module manager end to end: connection, requests, custom command,
 // answers into the models, against every simulated board over a real port.
 class TestVyxManager : public QObject
@@ -52,6 +145,8 @@ private slots:
     void disconnectInsideWakeUpWait_data();
     void disconnectInsideWakeUpWait();
     void disconnectInsideDownloadLoop();
+    void deletedWhileWaiting_data();
+    void deletedWhileWaiting();
     void nothingHappensWithoutBoard();
     void customCommand();
     void customCommandWaitsLong();
@@ -366,6 +461,91 @@ void TestVyxManager::disconnectInsideDownloadLoop()
     QCOMPARE(disconnections.size(), 1);
     QVERIFY(!b.manager->sendAtCmd(Cmd::NEXTPASS, {}, VyxManager::LongTimeout));
     QVERIFY(b.device.requests().isEmpty());
+}
+
+void TestVyxManager::deletedWhileWaiting_data()
+{
+    QTest::addColumn<VyxBoard::Module>("module");
+    QTest::addColumn<bool>("connectFirst");
+    QTest::addColumn<Arrangement>("arrangement");
+    QTest::addColumn<Operation>("operation");
+
+    using M = VyxBoard;
+    const auto row = [](const char *name, M::Module module, const Arrangement &arrangement,
+                        const Operation &operation, bool connectFirst = true) {
+        QTest::newRow(name) << module << connectFirst << arrangement << operation;
+    };
+    row("presence check at wake-up", M::ROAMLET, atWakeUp(false), [](ManagerBench &b) {
+        b.manager->connect(b.device.board(), b.device.portName(), QStringLiteral("Default"));
+    }, false);
+    row("configuration read at wake-up", M::ROAMLET, atWakeUp(), [](ManagerBench &b) { b.manager->getConfig(); });
+    row("identity read", M::MOX, silentAt(Cmd::FW), [](ManagerBench &b) { b.manager->getHwInfo(); });
+    row("custom command", M::VYX1, silentAt(Cmd::ID),
+        [](ManagerBench &b) { b.manager->requestCustomCmd(QStringLiteral("AT+ID=?")); });
+    row("upload", M::ROAMLET, silentAt(Cmd::POS), [](ManagerBench &b) { b.manager->uploadConfig(); });
+    row("next pass", M::VYX2, silentAt(Cmd::NEXTPASS, [](ManagerBench &b) { b.manager->getAopData(); }),
+        [](ManagerBench &b) { b.manager->getSatelliteNextPass(); });
+    row("pass prediction settings", M::ROAMLET, silentAt(Cmd::PREPASS_CFG),
+        [](ManagerBench &b) { b.manager->setPrepassConfig(2, 5.0, 5); });
+    row("orbit-data download", M::VYX2, after(100),
+        [](ManagerBench &b) { b.manager->setAopDataAndConstellationStatus(); });
+    row("export downloading the orbit data", M::MOX, after(100), [](ManagerBench &b) {
+        b.manager->exportConfig(QUrl::fromLocalFile(b.env.dirPath("mox.conf")).toString());
+    });
+    row("sensor settings read", M::ROAMLET, silentAt(Cmd::ALRT_SENS),
+        [](ManagerBench &b) { b.manager->getSensorsConfig(); });
+    row("LoRa settings read", M::ROAMLET, silentAt(Cmd::LORA_DEUI), [](ManagerBench &b) { b.manager->getLoRaConfig(); });
+    row("LoRa settings written", M::ROAMLET, silentAt(Cmd::LORA_AKEY), [](ManagerBench &b) {
+        b.manager->setLoRaConfig(); // the App EUI and key read at connection
+    });
+    row("transmission", M::VYX2, silentAt(Cmd::TX), [](ManagerBench &b) {
+        TxManager *tx = b.manager->tx();
+        tx->setSelectedProfile(TxManager::PERIODIC);
+        tx->addPayloadItem(QStringLiteral("0A0B0C0D0E0F0A0B"));
+        tx->start(1);
+    });
+    row("transmit queue flush", M::MOX, silentAt(Cmd::TXFIFO, runSequence),
+        [](ManagerBench &b) { b.manager->tx()->stop(); });
+    row("module-scheduled start", M::VYX2,
+        silentAt(Cmd::TXFIFO, [](ManagerBench &b) { composeAcknowledgedPayload(b, TxManager::PREPASS_ON_MODULE); }),
+        [](ManagerBench &b) { b.manager->tx()->start(1); });
+    row("report wait at the end of the passes", M::VYX2, afterRequest(Cmd::TX, 300, enterLastPass),
+        [](ManagerBench &b) { b.manager->tx()->start(1); });
+    row("flush after the device's assertion", M::VYX2, silentAt(Cmd::TXFIFO, runSequence), [](ManagerBench &b) {
+        b.device.device().sendLine(QStringLiteral("+ASSERT=radio.c:214 pll lock"));
+        QTRY_VERIFY(!b.manager);
+    });
+    row("disconnection awaiting a report", M::VYX2,
+        after(100, [](ManagerBench &b) { b.manager->tx()->setAckPending(true); }),
+        [](ManagerBench &b) { b.manager->disconnect(); });
+}
+
+void TestVyxManager::deletedWhileWaiting()
+{
+    QFETCH(VyxBoard::Module, module);
+    QFETCH(bool, connectFirst);
+    QFETCH(Arrangement, arrangement);
+    QFETCH(Operation, operation);
+
+    ManagerBench b(module);
+    HttpTestServer server; // the orbit-data service never answers
+    QVERIFY(server.listen());
+    server.setSilent(true);
+    QSettings(QStringLiteral("config.ini"), QSettings::IniFormat)
+            .setValue(QStringLiteral("Prepass/aopWebRequestUrl"), server.url(QStringLiteral("/aop")).toString());
+    QVERIFY(b.start());
+    if (connectFirst)
+        QVERIFY(b.connect());
+    arrangement(b, [&b] { b.manager.reset(); });
+    // A wait that outlives its manager would never return.
+    QTimer watchdog;
+    watchdog.callOnTimeout([] { qFatal("A wait went on after its manager had gone"); });
+    watchdog.start(20000);
+
+    // The manager goes while the operation waits, as when the program ends
+    // then: every wait ends, and nothing of the manager is touched after.
+    operation(b);
+    QVERIFY(!b.manager);
 }
 
 void TestVyxManager::nothingHappensWithoutBoard()
