@@ -13,9 +13,10 @@ class QTimer;
 // reports. TxManager owns it and publishes its state and signals.
 //
 // Every callback blocks and re-enters the event loop, so the sequence may be
-// stopped (or stopped and started again) while one runs: each step checks,
-// after a callback returns, that its sequence is still the one running before
-// it goes on.
+// stopped (or stopped and started again) while one runs, and the engine may
+// even be deleted with its owner: each step checks, after a callback returns,
+// that the engine still stands and its sequence is still the one running
+// before it goes on.
 class TxSequenceEngine : public QObject
 {
     Q_OBJECT
@@ -93,6 +94,9 @@ private:
     quint8 redundancyOf(quint8 row) const;
     bool isPayloadValid(quint8 row);
     bool isCurrentSequence(quint64 sequenceId) const;
+    // After a callback, which may delete the engine with its owner: the
+    // engine still stands and runs sequence `sequenceId`.
+    static bool isCurrentSequence(const QPointer<TxSequenceEngine> &engine, quint64 sequenceId);
     QDateTime passEnd(const PrepassModel *model, quint64 row) const;
     // The module's next-pass list holds a pass that has not ended yet.
     bool hasUpcomingNextPass() const;

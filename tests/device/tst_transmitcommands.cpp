@@ -79,6 +79,20 @@ void reportTransmissions(ManagerBench &b, const QString &message, int status = 0
     });
 }
 
+// The periodic profile with one payload sent twice and acknowledged: the
+// module accepts each transmission, then reports it once the satellite
+// acknowledged.
+void composeAcknowledgedPayload(ManagerBench &b, const QString &message)
+{
+    TxManager *tx = b.manager->tx();
+    tx->setSelectedProfile(TxManager::PERIODIC);
+    tx->periodicProfile()->setRedundancy(2);
+    tx->addPayloadItem(message);
+    tx->payloadListModel()->setData(tx->payloadListModel()->index(0), true, PayloadModel::OptionAckRole);
+    b.device.script().setAnswer(Cmd::TX, { "+OK" });
+    reportTransmissions(b, message);
+}
+
 // The engine's schedule timer, fired now.
 void fireSchedule(TxManager *tx)
 {
@@ -120,6 +134,7 @@ private slots:
     void periodicSequenceWithAcknowledgement();
     void reportedFailure_data();
     void reportedFailure();
+    void transmissionDuringExport();
     void prepassSequenceFromPassFile();
     void moduleSequenceWithAssertion();
 };
@@ -395,22 +410,30 @@ void TestTransmitCommands::refusedPrepassConfigurationIsNotKept()
 void TestTransmitCommands::constellationLines_data()
 {
     QTest::addColumn<VyxBoard::Module>("module");
-    QTest::addColumn<bool>("statusRefused");
+    QTest::addColumn<QStringList>("refused"); // the request lines the module answers with an error
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<bool>("result");
 
     // MA in service, MB out of service, MC unknown to the module.
     const QStringList withStatus { "AT+AOP=A," + aopA, "AT+SAT=A,1,2", "AT+AOP=5," + aopA, "AT+SAT=5,3,3" };
-    QTest::newRow("VYX2") << VyxBoard::VYX2 << false << withStatus << true;
-    QTest::newRow("MOX, status refused") << VyxBoard::MOX << true << withStatus << false;
-    QTest::newRow("ROAMLET") << VyxBoard::ROAMLET << false << QStringList { "AT+AOP=A," + aopA, "AT+AOP=5," + aopA }
-                             << true;
+    const QStringList withoutStatus { "AT+AOP=A," + aopA, "AT+AOP=5," + aopA };
+    QTest::newRow("VYX2") << VyxBoard::VYX2 << QStringList() << withStatus << true;
+    QTest::newRow("MOX, status refused") << VyxBoard::MOX << QStringList { withStatus[1], withStatus[3] }
+                                         << withStatus << false;
+    // One refused write fails the whole operation, whatever is accepted after it.
+    QTest::newRow("VYX2, first orbit data refused")
+            << VyxBoard::VYX2 << QStringList { withStatus[0] } << withStatus << false;
+    QTest::newRow("MOX, first status refused") << VyxBoard::MOX << QStringList { withStatus[1] } << withStatus
+                                               << false;
+    QTest::newRow("ROAMLET") << VyxBoard::ROAMLET << QStringList() << withoutStatus << true;
+    QTest::newRow("ROAMLET, first orbit data refused")
+            << VyxBoard::ROAMLET << QStringList { withoutStatus[0] } << withoutStatus << false;
 }
 
 void TestTransmitCommands::constellationLines()
 {
     QFETCH(VyxBoard::Module, module);
-    QFETCH(bool, statusRefused);
+    QFETCH(QStringList, refused);
     QFETCH(QStringList, lines);
     QFETCH(bool, result);
 
@@ -426,8 +449,8 @@ void TestTransmitCommands::constellationLines()
     })));
     QCOMPARE(satellites->rowCount(), 3);
     b.takeRequests();
-    if (statusRefused)
-        b.device.script().setError(Cmd::SAT, 5);
+    for (const QString &line : std::as_const(refused))
+        b.device.addReply(line, { "+ERROR=5" });
     const qsizetype before = b.log.size();
 
     QCOMPARE(b.manager->setAopDataAndConstellationStatus(), result);
@@ -435,7 +458,8 @@ void TestTransmitCommands::constellationLines()
     const QStringList app = b.appLog(before).filter(QRegularExpression("^\\[APP\\] (?!AT\\+)"));
     QVERIFY(app.contains("[APP] AOP data have expired for this satellite, copying data from MA (A)..."));
     QVERIFY(app.contains("[APP] Satellite 'C' not supported, pass"));
-    QCOMPARE(app.filter("Unable to set constellation status").size(), statusRefused ? 2 : 0);
+    QCOMPARE(app.filter("Unable to set AOP data").size(), refused.filter("AT+AOP=").size());
+    QCOMPARE(app.filter("Unable to set constellation status").size(), refused.filter("AT+SAT=").size());
 }
 
 void TestTransmitCommands::constellationOutOfService()
@@ -541,14 +565,8 @@ void TestTransmitCommands::periodicSequenceWithAcknowledgement()
     QVERIFY(b.start());
     QVERIFY(b.connect());
     TxManager *tx = b.manager->tx();
-    tx->setSelectedProfile(TxManager::PERIODIC);
-    tx->periodicProfile()->setRedundancy(2);
     const QString message = QStringLiteral("0A0B0C0D0E0F"); // 8 bytes with the acknowledgement
-    tx->addPayloadItem(message);
-    tx->payloadListModel()->setData(tx->payloadListModel()->index(0), true, PayloadModel::OptionAckRole);
-    // The module accepts the transmission, then reports it once the satellite acknowledged.
-    b.device.script().setAnswer(Cmd::TX, { "+OK" });
-    reportTransmissions(b, message);
+    composeAcknowledgedPayload(b, message);
     QSignalSpy completed(tx, &TxManager::sequenceCompleted);
 
     tx->start(1);
@@ -610,6 +628,37 @@ void TestTransmitCommands::reportedFailure()
         QVERIFY(tx->findChild<QTimer *>(QStringLiteral("scheduleTimer"))->isActive());
         tx->stop();
     }
+}
+
+void TestTransmitCommands::transmissionDuringExport()
+{
+    ManagerBench b(VyxBoard::VYX2);
+    HttpTestServer server;
+    QVERIFY(server.listen());
+    server.respond(200, aopDocument({ { "MA", "a", "ARGOS-4 TX ON", "ARGOS-4 payload" } }));
+    QSettings(QStringLiteral("config.ini"), QSettings::IniFormat)
+            .setValue(QStringLiteral("Prepass/aopWebRequestUrl"), server.url(QStringLiteral("/aop")).toString());
+    QVERIFY(b.start());
+    QVERIFY(b.connect());
+    TxManager *tx = b.manager->tx();
+    const QString message = QStringLiteral("0A0B0C0D0E0F");
+    composeAcknowledgedPayload(b, message);
+    QSignalSpy completed(tx, &TxManager::sequenceCompleted);
+    tx->start(1);
+    QTRY_VERIFY(b.log.contains("[APP] Data " + message + " successfully transmitted! (1/2)"));
+    b.takeRequests();
+
+    // The export holds no orbit data and downloads them; the delay before the
+    // second transmission ends while it waits for the server.
+    QTimer::singleShot(0, tx, [tx] { fireSchedule(tx); });
+    b.manager->exportConfig(QUrl::fromLocalFile(b.env.dirPath("vyx2.conf")).toString());
+    QCOMPARE(server.requestCount(), 1);
+
+    // The transmission went to the device and was reported; the export's own
+    // lines did not go out.
+    QTRY_COMPARE(completed.size(), 1);
+    QVERIFY(b.log.contains("[APP] Data " + message + " successfully transmitted! (2/2)"));
+    QCOMPARE(b.takeRequests(), (QStringList { "AT+ATXRP=0", "AT+TX=" + message + ",0x4" }));
 }
 
 void TestTransmitCommands::prepassSequenceFromPassFile()
