@@ -34,6 +34,8 @@ const QString KeyMask = QStringLiteral("********");
 struct RequestEngine::Request
 {
     int listQuery = -1; // the list command this request queries, -1 for none
+    // The board has the list's pattern, so its end line can be told apart.
+    bool awaitsListEnd = false;
     bool answered = false;
     bool failed = false;
 };
@@ -47,6 +49,15 @@ RequestEngine::RequestEngine(SerialPortManager *serialPort, Logger *logger, QObj
     m_requestTimer->setSingleShot(true);
     m_requestTimer->setTimerType(Qt::PreciseTimer); // a coarse timer may end up to 5% early
     connect(m_requestTimer, &QTimer::timeout, this, &RequestEngine::onRequestTimeout);
+}
+
+RequestEngine::~RequestEngine()
+{
+    // The owner went while a request waited (the program ended meanwhile):
+    // that request fails and every wait returns without touching the engine.
+    // The link and the log may be gone already.
+    if (m_outstanding)
+        finish(true);
 }
 
 void RequestEngine::attach(VyxBoard *board, AtCmdHandler *codec)
@@ -84,7 +95,8 @@ bool RequestEngine::sendRequest(const QByteArray &line, quint16 timeout)
             return false;
         if (!m_outstanding)
             break;
-        waitForAnswer([&] { return !m_outstanding || connection != m_connection; });
+        if (!waitForAnswer([&] { return !m_outstanding || connection != m_connection; }))
+            return false;
     }
     if (!isConnected())
         return false;
@@ -93,21 +105,29 @@ bool RequestEngine::sendRequest(const QByteArray &line, quint16 timeout)
     // that ran meanwhile (inside the wake-up wait) cannot end this one's wait.
     Request request;
     request.listQuery = listQueryOf(line);
+    request.awaitsListEnd = request.listQuery >= 0
+            && m_board->responsePatterns().contains(AtCmdHandler::CmdId(request.listQuery));
     m_outstanding = &request;
     m_requestTimer->start(timeout);
     m_serialPort->write(line);
-    waitForAnswer([&] { return request.answered; });
+    if (!waitForAnswer([&] { return request.answered; }))
+        return false;
 
     QThread::msleep(PauseAfterRequestMs);
     return !request.failed;
 }
 
 template<typename Done>
-void RequestEngine::waitForAnswer(Done done)
+bool RequestEngine::waitForAnswer(Done done)
 {
+    const QPointer<RequestEngine> self(this);
     // Sleeps until the next event: the request timer bounds every such wait.
-    while (!done())
+    while (!done()) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+        if (!self)
+            return false;
+    }
+    return true;
 }
 
 bool RequestEngine::waitForBoardAwake()
@@ -119,11 +139,12 @@ bool RequestEngine::waitForBoardAwake()
     if (m_wakeUpDeclined)
         return false;
 
+    const QPointer<RequestEngine> self(this);
     const quint64 connection = m_connection;
     ++m_wakeUpWaits;
     emit userActionRequested();
     bool awake = false;
-    while (!m_cancelRequested && connection == m_connection && m_board) {
+    while (self && !m_cancelRequested && connection == m_connection && m_board) {
         if (m_board->isAwake()) {
             awake = true;
             break;
@@ -131,6 +152,8 @@ bool RequestEngine::waitForBoardAwake()
         // All events, so that the wake-up dialog's Cancel is handled.
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
+    if (!self)
+        return false;
     if (--m_wakeUpWaits == 0)
         m_cancelRequested = false;
     if (!awake)
@@ -210,9 +233,12 @@ void RequestEngine::settleAnswer(bool decoded)
     // The codec names a command only when the line got as far as a known name.
     const int cmdId = m_codec->dataCount() > 0 ? int(m_codec->cmdId()) : -1;
     if (isListCommand(cmdId)) {
-        // Lines of a list answer end only the query that asked for them, at the
-        // list's end; what arrives of a list after its query has ended is left alone.
-        if (m_outstanding && m_outstanding->listQuery == cmdId && decoded && m_codec->data(0) == AtCmdHandler::ListEnd)
+        // Lines of a list answer end only the query that asked for them: at the
+        // list's end, or at the first line on a board without the list's
+        // pattern (a typed query), which cannot tell the end. What arrives of a
+        // list after its query has ended is left alone.
+        if (m_outstanding && m_outstanding->listQuery == cmdId
+            && (!m_outstanding->awaitsListEnd || (decoded && m_codec->data(0) == AtCmdHandler::ListEnd)))
             finish(false);
         return;
     }

@@ -25,16 +25,24 @@ class VyxBoard;
 // ends as soon as the nested one returns. Each request thus ends on its own
 // answer, and a late answer can only end the wait of the request after it.
 //
+// The engine may be deleted while it waits (its owner went as the program
+// ended): every wait then returns false at once and touches nothing of it.
+//
 // The first received line that holds "+" and is no Roamlet status line is the
 // answer, whatever command it names and whether or not it decodes, except for
 // the list answers of the AOP, SAT and TXFIFO queries: their lines belong to
-// the query, which ends at the list's "end" line, and never end another wait.
+// the query, generated or typed, and never end another wait. The query ends at
+// the list's "end" line, or at its first line on a board without a pattern for
+// the list, which cannot tell the end line from the others.
 class RequestEngine : public QObject
 {
     Q_OBJECT
 
 public:
     RequestEngine(SerialPortManager *serialPort, Logger *logger, QObject *parent);
+    // Ends every wait: a request still waiting fails, and each wait returns
+    // false without touching the engine.
+    ~RequestEngine() override;
 
     // The board and codec of a new connection; neither is owned. A request of
     // an earlier connection still waiting for its answer fails.
@@ -88,8 +96,9 @@ private:
     void finish(bool failed);
     void declineWakeUpUntilIdle();
     int listQueryOf(const QByteArray &line) const;
+    // False when the engine went meanwhile.
     template<typename Done>
-    void waitForAnswer(Done done);
+    bool waitForAnswer(Done done);
 
     SerialPortManager *m_serialPort;
     Logger *m_logger;

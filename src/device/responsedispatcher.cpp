@@ -8,6 +8,7 @@
 #include "prepassconfig.h"
 #include "prepassmodel.h"
 #include "prepassprofile.h"
+#include "requestengine.h"
 #include "satelliteaop.h"
 #include "satelliteaopmodel.h"
 #include "sensormodel.h"
@@ -16,11 +17,14 @@
 #include "vyxboard.h"
 
 #include <QDateTime>
+#include <QPointer>
 #include <QTime>
 #include <QtDebug>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
+#include <limits>
 
 using Cmd = AtCmdHandler;
 
@@ -35,6 +39,21 @@ QDateTime moduleDate(const QString &text)
     QDateTime date = QDateTime::fromString(text, MODULE_DATETIME_FORMAT);
     date.setTimeSpec(Qt::UTC);
     return date;
+}
+
+// `value` within the range of T: out of it, the nearest bound (what is not a
+// number reads as the lower one). Never a wrapped value, nor the undefined
+// conversion of a double to an integer too narrow for it.
+template<typename T>
+T bounded(double value)
+{
+    constexpr double low = std::numeric_limits<T>::min();
+    constexpr double high = std::numeric_limits<T>::max();
+    if (!(value > low))
+        return std::numeric_limits<T>::min();
+    if (value >= high)
+        return std::numeric_limits<T>::max();
+    return T(value); // toward zero
 }
 
 QString degrees(double value)
@@ -148,7 +167,20 @@ void ResponseDispatcher::dispatch(const AtCmdHandler &codec, VyxBoard *board) co
 
 void ResponseDispatcher::log(const QString &text) const
 {
-    m_logger->createLog(Logger::APP, text);
+    // Some lines quote the device's own text, which may hold the LoRa App key.
+    m_logger->createLog(Logger::APP, RequestEngine::maskLoRaAppKey(text));
+}
+
+template<typename T>
+T ResponseDispatcher::narrowed(const Line &line, double value) const
+{
+    const T result = bounded<T>(value);
+    if (double(result) != std::trunc(value)) {
+        log(QStringLiteral("Out-of-range value in ") + Utils::enumToString<Cmd::CmdId>(line.cmdId)
+            + QStringLiteral(": ") + QString::number(value, 'g', 15) + QStringLiteral(", ")
+            + QString::number(result) + QStringLiteral(" taken"));
+    }
+    return result;
 }
 
 void ResponseDispatcher::onNothing(const Line &) const { }
@@ -180,9 +212,8 @@ void ResponseDispatcher::onTx(const Line &line) const
         m_tx->processTxResponse(message);
         return;
     }
-    if (m_tx->ackPending())
-        m_tx->setAckPending(false);
     log(QStringLiteral("A Tx error occured (") + statusText + QLatin1Char(')'));
+    m_tx->processTxFailure();
 }
 
 void ResponseDispatcher::onTxFrequency(const Line &line) const
@@ -196,7 +227,7 @@ void ResponseDispatcher::onTxFrequency(const Line &line) const
 void ResponseDispatcher::onTxPower(const Line &line) const
 {
     if (line.board)
-        line.board->setTxPower(ushort(line.number(0)));
+        line.board->setTxPower(narrowed<ushort>(line, line.number(0)));
 }
 
 void ResponseDispatcher::onMessageFormat(const Line &line) const
@@ -216,13 +247,13 @@ void ResponseDispatcher::onPrepassConfig(const Line &line) const
     // Latitude and longitude (fields 1 and 2) are not taken from here.
     const qint64 days = std::max<qint64>(0, moduleDate(line.text(3)).daysTo(moduleDate(line.text(4))));
     PrepassConfig config;
-    config.setPredictionDuration(quint8(days));
+    config.setPredictionDuration(narrowed<quint8>(line, double(days)));
     config.setMinElevation(line.real(5));
-    config.setMinPassDuration(quint8(int(line.real(7))));
+    config.setMinPassDuration(narrowed<quint8>(line, line.real(7)));
     config.setMaxElevation(line.real(6));
-    config.setMaxPasses(quint16(line.number(8)));
+    config.setMaxPasses(narrowed<quint16>(line, line.number(8)));
     config.setTimeMargin(line.real(9));
-    config.setComputationStep(quint8(line.number(10)));
+    config.setComputationStep(narrowed<quint8>(line, line.number(10)));
     m_tx->prepassProfile()->setConfig(config);
 
     log(QStringLiteral("Prediction pass configuration (respective order):"));
@@ -313,11 +344,16 @@ void ResponseDispatcher::onTxRepetition(const Line &line) const
 
 void ResponseDispatcher::onAssert(const Line &line) const
 {
-    const QString report = line.text(0);
+    const QString report = RequestEngine::maskLoRaAppKey(line.text(0));
     qCritical().noquote() << "VYX ASSERT!" << report;
     log(QStringLiteral("VYX ASSERT! ") + report);
     log(QStringLiteral("A reset was triggered on device, stopping sequence and restoring UTC time..."));
+    // The stop empties the module's queue, a request whose wait may outlive
+    // the manager and all it holds (this dispatcher with it).
+    const QPointer<TxManager> tx(m_tx);
     m_tx->stop();
+    if (!tx)
+        return;
     m_tx->setCustomUtcTime(m_clock().toString(Qt::ISODate));
     if (m_tx->ackPending())
         m_tx->setAckPending(false);
@@ -339,7 +375,7 @@ void ResponseDispatcher::onRadioConfig(const Line &line) const
 void ResponseDispatcher::onAcquisitionPeriod(const Line &line) const
 {
     if (SensorModel *sensors = line.sensors())
-        sensors->setAcquisitionPeriod(ushort(line.number(0)));
+        sensors->setAcquisitionPeriod(narrowed<ushort>(line, line.number(0)));
 }
 
 void ResponseDispatcher::onSensorsEnable(const Line &line) const
@@ -375,7 +411,7 @@ void ResponseDispatcher::onPushButtonAlert(const Line &line) const
 
 void ResponseDispatcher::onTxRedundancy(const Line &line) const
 {
-    const auto redundancy = uchar(line.number(0));
+    const auto redundancy = narrowed<uchar>(line, line.number(0));
     if (m_tx->selectedProfile() == TxManager::PERIODIC)
         m_tx->periodicProfile()->setRedundancy(redundancy);
     else
@@ -389,7 +425,7 @@ void ResponseDispatcher::onLoraEnable(const Line &line) const
 
 void ResponseDispatcher::onLoraRedundancy(const Line &line) const
 {
-    m_tx->loraConfig()->setRedundancy(quint8(line.number(0)));
+    m_tx->loraConfig()->setRedundancy(narrowed<quint8>(line, line.number(0)));
 }
 
 void ResponseDispatcher::onLoraAck(const Line &line) const

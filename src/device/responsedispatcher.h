@@ -29,6 +29,10 @@ private:
     static const Row *rowOf(int cmdId);
 
     void log(const QString &text) const;
+    // A decoded number for a narrower field of the models: out of the field's
+    // range, the nearest bound, and a log line says so.
+    template<typename T>
+    T narrowed(const Line &line, double value) const;
 
     void onNothing(const Line &) const;
     void onUnsupported(const Line &) const;

@@ -48,6 +48,10 @@ VyxManager::VyxManager(QObject *parent, const UtcClock &clock)
             [this](const Payload::Options &options) { getSatelliteNextPass(options); }, clock);
     m_requests = new RequestEngine(m_serialPort, m_logger, this);
     m_dispatcher = std::make_unique<ResponseDispatcher>(m_logger, m_tx, clock);
+    m_uploadConfirmation = new QTimer(this);
+    m_uploadConfirmation->setObjectName(QStringLiteral("uploadConfirmationTimer"));
+    m_uploadConfirmation->setSingleShot(true);
+    m_uploadConfirmation->setInterval(UploadConfirmationTimeout);
 
     QObject::connect(m_tx, &TxManager::setRadioConfRequest, this, &VyxManager::setRadioConf);
     QObject::connect(m_serialPort, &SerialPortManager::doneReading, this, &VyxManager::onSerialRead);
@@ -56,6 +60,7 @@ VyxManager::VyxManager(QObject *parent, const UtcClock &clock)
     QObject::connect(m_requests, &RequestEngine::answerReceived, this, &VyxManager::processResponse);
     QObject::connect(m_requests, &RequestEngine::parametersRestored, this, &VyxManager::onParametersRestored);
     QObject::connect(m_requests, &RequestEngine::userActionRequested, this, &VyxManager::userActionRequested);
+    QObject::connect(m_uploadConfirmation, &QTimer::timeout, this, &VyxManager::abandonPendingUpload);
 }
 
 VyxManager::~VyxManager() = default;
@@ -130,9 +135,10 @@ void VyxManager::connect(VyxBoard::Module module, QString portName, QString baud
 
     // A Roamlet is asleep: its presence check first waits for the button, and
     // the user may disconnect meanwhile.
+    const QPointer<VyxManager> self(this);
     const QPointer<VyxBoard> connecting(m_board);
     const bool answered = sendAtCmd(AtCmdHandler::PING, {}, DefaultTimeout);
-    if (connecting != m_board || !m_board)
+    if (!self || connecting != m_board || !m_board)
         return;
     if (!answered) {
         m_serialPort->close();
@@ -141,7 +147,7 @@ void VyxManager::connect(VyxBoard::Module module, QString portName, QString baud
     }
 
     emit connected();
-    if (connecting != m_board || !m_board)
+    if (!self || connecting != m_board || !m_board)
         return;
     m_logger->createLog(Logger::APP, m_board->name() + QStringLiteral(" connected on port ") + portName);
     initAfterConnect(module);
@@ -149,8 +155,15 @@ void VyxManager::connect(VyxBoard::Module module, QString portName, QString baud
 
 void VyxManager::disconnect()
 {
-    m_tx->stop();
+    const QPointer<VyxManager> self(this);
+    // An operation waiting for the orbit data has nothing left to send them to.
+    m_tx->prepassProfile()->abortDownloads();
+    m_tx->stop(); // empties the module's queue: a request
+    if (!self)
+        return;
     waitForAckCleared();
+    if (!self)
+        return;
     if (m_tx->ackPending())
         m_tx->setAckPending(false);
     m_tx->resetLoraConfig();
@@ -174,7 +187,8 @@ void VyxManager::waitForAckCleared()
     timeout.setSingleShot(true);
     timeout.setTimerType(Qt::PreciseTimer); // a coarse timer may end up to 5% early
     timeout.start(AckWaitMs);
-    while (m_tx->ackPending() && timeout.isActive())
+    const QPointer<VyxManager> self(this);
+    while (self && m_tx->ackPending() && timeout.isActive())
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
 }
 
@@ -191,8 +205,10 @@ void VyxManager::releaseConnection()
 
 void VyxManager::requestCustomCmd(QString cmd)
 {
+    const QPointer<VyxManager> self(this);
     sendRawCommand(cmd);
-    emit customCmdCompleted();
+    if (self)
+        emit customCmdCompleted();
 }
 
 void VyxManager::cancelModuleRequest()

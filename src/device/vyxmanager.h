@@ -9,9 +9,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
 #include <memory>
 
 class Logger;
+class QTimer;
 class RequestEngine;
 class ResponseDispatcher;
 class SerialPortManager;
@@ -26,7 +28,10 @@ class TxManager;
 //
 // `board` is null while no board is connected. Every operation runs on the GUI
 // thread and returns only when its requests are done; the user interface, the
-// timers and the serial data are served while it waits.
+// timers and the serial data are served while it waits. The manager itself
+// may be deleted meanwhile (the program ends): its waits then end at once, and
+// each step of an operation checks, after a request, that the manager still
+// stands before it goes on (`self`, a QPointer to it).
 class VyxManager : public QObject
 {
     Q_OBJECT
@@ -52,6 +57,8 @@ public:
     static constexpr quint16 DefaultTimeout = 1000;
     static constexpr quint16 MediumTimeout = 5000;
     static constexpr quint16 LongTimeout = 15000;
+    // How long an upload that reset the device waits for its confirmation, in milliseconds.
+    static constexpr int UploadConfirmationTimeout = 30000;
 
     // `clock` gives the computer's UTC time (for the traffic log, the
     // transmission engine and the answer dispatcher).
@@ -99,7 +106,8 @@ public:
     void processResponse();
 
     // Export mode: while on, sendAtCmd appends each request line (with its CR LF)
-    // to the collected text instead of sending it.
+    // to the collected text instead of sending it. Only the export's own lines:
+    // a request made while the export waits (for the orbit data) is sent.
     void setExportingConfig(bool exporting);
     // The text collected so far; it is emptied.
     QString takeExportedConfig();
@@ -136,7 +144,7 @@ public:
     Q_INVOKABLE void getAopData();
     // Writes the orbit data of every satellite the module supports (and, on
     // VYX2 and MOX, its status), downloading them first when none are held.
-    // The result is that of the last command sent; false when none was.
+    // True when every write was accepted; false when one was refused or none was sent.
     Q_INVOKABLE bool setAopDataAndConstellationStatus();
     // Asks the module for its next pass; the answer replaces the prepass
     // profile's next-pass list. Also the transmission engine's next-pass callback.
@@ -155,14 +163,15 @@ public:
     // ---- Configuration upload, export and import ---------------------------
     // Writes the configuration the program holds to the device and resets it.
     // processingData stays on until the Roamlet reports its parameters
-    // restored, a step fails, or the connection ends.
+    // restored, a step fails, the connection ends, or no report has come
+    // within UploadConfirmationTimeout.
     Q_INVOKABLE void uploadConfig(bool enableLog = true);
     // Writes the request lines of an upload to the file (a file URL), readable
     // by its owner only: it holds the LoRa App key. Nothing is sent.
     Q_INVOKABLE void exportConfig(QString filePath);
     // Applies the lines of an exported file (a file URL) to the models as the
-    // device's answers would; only the settings an export writes are taken.
-    // Nothing is sent.
+    // device's answers would; only the settings an export writes are taken,
+    // and its date line does not set the program's clock. Nothing is sent.
     Q_INVOKABLE void importConfig(QString filePath);
 
     // The operations the user interface does not call. The transmission
@@ -217,6 +226,7 @@ private:
         Failed, // reported already; the upload is over
         Written, // every write accepted, the device is resetting
         LoRaRefused, // as Written, but the LoRa settings were refused
+        Abandoned, // the manager went meanwhile: nothing of it may be touched
     };
     // What an upload that reset the device waits for the Roamlet to confirm.
     enum class PendingUpload {
@@ -227,7 +237,8 @@ private:
 
     UploadResult runUpload(bool enableLog);
     UploadResult failUpload(const QString &message);
-    // The end of the connection while an upload waits for its restore.
+    // The end of the connection, or of the wait for the restore, while an
+    // upload waits for it: the upload has failed.
     void abandonPendingUpload();
     bool importConfigLines(const QString &localPath);
     bool isImportable(AtCmdHandler::CmdId cmdId) const;
@@ -237,6 +248,9 @@ private:
     bool request(AtCmdHandler::CmdId cmdId, const QStringList &params, quint16 timeout,
                  const QString &failure = QString());
     bool query(AtCmdHandler::CmdId cmdId, quint16 timeout, const QString &failure = QString());
+    // Runs the operations one after the other while the manager stands (each
+    // waits, and the manager may go meanwhile); false once it has gone.
+    bool runInTurn(std::initializer_list<void (VyxManager::*)()> operations);
     void queryIdentity(AtCmdHandler::CmdId cmdId, void (VyxBoard::*fallback)(const QString &));
     void log(const QString &text) const;
     // Empty without a board.
@@ -245,10 +259,14 @@ private:
     // repetition, constellation status.
     bool hasModemCommands() const;
     bool isLoRaReady() const;
+    // The prepass profile's orbit-data download, outside export mode.
+    bool downloadOrbitData();
     // A switch as the device takes it: "1" or "0".
     static QString flagParam(bool on);
 
     PendingUpload m_pendingUpload = PendingUpload::None;
+    // How long an upload waits for the device to report its parameters restored.
+    QTimer *m_uploadConfirmation;
     // ---- end of the device operations' building blocks ----------------------
 
     SerialPortManager *m_serialPort;

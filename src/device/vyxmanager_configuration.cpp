@@ -12,8 +12,10 @@
 #include "txmanager.h"
 
 #include <QFile>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTimer>
 #include <QUrl>
 #include <QtDebug>
 
@@ -39,17 +41,6 @@ const QSet<Cmd::CmdId> &configurationCommands()
         Cmd::LORA_AEUI,  Cmd::LORA_AKEY,  Cmd::LORA_ACK,  Cmd::LORA_REDUN,  Cmd::RST,
     };
     return commands;
-}
-
-// Creates the file at `localPath` for its owner only, or makes an existing
-// one so, before anything is written to it.
-bool makeOwnerOnlyFile(const QString &localPath)
-{
-    constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-    QFile file(localPath);
-    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly, ownerOnly))
-        return true;
-    return file.exists() && file.setPermissions(ownerOnly);
 }
 
 } // namespace
@@ -115,13 +106,20 @@ VyxManager::UploadResult VyxManager::runUpload(bool enableLog)
     if (enableLog)
         log(QStringLiteral("Uploading current config to ") + name + QStringLiteral("..."));
     setProcessingData(true);
+    // Every step waits, and the manager may go meanwhile: then nothing more.
+    const QPointer<VyxManager> self(this);
+    const auto fail = [this, &self](const QString &message) {
+        return self ? failUpload(message) : UploadResult::Abandoned;
+    };
     if (enableLog && !waitForBoardAwake()) {
+        if (!self)
+            return UploadResult::Abandoned;
         setProcessingData(false);
         return UploadResult::Failed;
     }
 
     if (!setSensorsConfig())
-        return failUpload(QStringLiteral("Unable to set sensor configuration!"));
+        return fail(QStringLiteral("Unable to set sensor configuration!"));
 
     PrepassProfile *prepass = m_tx->prepassProfile();
     const bool modulePrepass = m_tx->selectedProfile() != TxManager::PERIODIC;
@@ -130,23 +128,25 @@ VyxManager::UploadResult VyxManager::runUpload(bool enableLog)
             && setPrepassEnable(modulePrepass)
             && setTxRedundancy(modulePrepass ? prepass->redundancy() : m_tx->periodicProfile()->redundancy());
     if (!profileWritten)
-        return failUpload(QStringLiteral("Unable to set Tx profile configuration!"));
+        return fail(QStringLiteral("Unable to set Tx profile configuration!"));
 
     if (modulePrepass) {
         const PrepassConfig config = prepass->config();
         if (!setPrepassConfig(config.predictionDuration(), config.minElevation(), config.minPassDuration()))
-            return failUpload(QStringLiteral("Unable to set Prepass configuration!"));
+            return fail(QStringLiteral("Unable to set Prepass configuration!"));
     }
 
     // A refused LoRa setting does not stop the upload, but it is no success.
     bool loraWritten = setLoraEnable();
-    if (m_tx->loraEnabled())
+    if (self && m_tx->loraEnabled())
         loraWritten = setLoRaConfig() && loraWritten;
+    if (!self)
+        return UploadResult::Abandoned;
 
     if (enableLog)
         log(QStringLiteral("Reseting ") + name + QStringLiteral("..."));
     if (!resetDevice())
-        return failUpload(QStringLiteral("Unable to reset device!"));
+        return fail(QStringLiteral("Unable to reset device!"));
     return loraWritten ? UploadResult::Written : UploadResult::LoRaRefused;
 }
 
@@ -154,7 +154,8 @@ void VyxManager::uploadConfig(bool enableLog)
 {
     switch (runUpload(enableLog)) {
     case UploadResult::Failed:
-        break;
+    case UploadResult::Abandoned:
+        return;
     case UploadResult::Written:
         m_pendingUpload = PendingUpload::Written;
         break;
@@ -162,11 +163,17 @@ void VyxManager::uploadConfig(bool enableLog)
         m_pendingUpload = PendingUpload::LoRaRefused;
         break;
     }
+    m_uploadConfirmation->start();
 }
 
 void VyxManager::onParametersRestored()
 {
+    // Only an upload waits for it: a reset by hand, or one after an upload
+    // already reported as failed, confirms nothing.
     const PendingUpload pending = std::exchange(m_pendingUpload, PendingUpload::None);
+    if (pending == PendingUpload::None)
+        return;
+    m_uploadConfirmation->stop();
     if (pending == PendingUpload::LoRaRefused) {
         setProcessingData(false, QStringLiteral("Unable to set LoRa configuration!"), true);
         return;
@@ -179,6 +186,8 @@ void VyxManager::abandonPendingUpload()
 {
     if (std::exchange(m_pendingUpload, PendingUpload::None) == PendingUpload::None)
         return;
+    m_uploadConfirmation->stop();
+    log(QStringLiteral("Unable to confirm the configuration upload on ") + boardName());
     setProcessingData(false, QStringLiteral("Configuration upload not confirmed!"), true);
 }
 
@@ -187,6 +196,8 @@ void VyxManager::exportConfig(QString filePath)
     log(QStringLiteral("Exporting config to ") + filePath + QStringLiteral("..."));
     setExportingConfig(true);
     const UploadResult collected = runUpload(false);
+    if (collected == UploadResult::Abandoned)
+        return;
     setExportingConfig(false);
     const QString config = takeExportedConfig();
 
@@ -194,8 +205,9 @@ void VyxManager::exportConfig(QString filePath)
     // file would lack the settings after the failure, and an older good one
     // would be lost.
     const QString localPath = QUrl(filePath, QUrl::TolerantMode).toLocalFile();
-    const bool written = collected == UploadResult::Written && !localPath.isEmpty() && makeOwnerOnlyFile(localPath)
-            && m_logger->exportLogsToFile(filePath, config, false);
+    // It holds the LoRa App key: for its owner's eyes only.
+    const bool written = collected == UploadResult::Written && !localPath.isEmpty()
+            && m_logger->exportLogsToPrivateFile(filePath, config, false);
     if (!written) {
         setProcessingData(false, QStringLiteral("Unable to export config!"), true);
         log(QStringLiteral("Unable to export config!"));
@@ -238,6 +250,12 @@ bool VyxManager::importConfigLines(const QString &localPath)
             log(QStringLiteral("Configuration not allowed: ") + m_atCmdHandler->cmdIdToString()
                 + QStringLiteral(" cannot be imported on ") + m_board->name());
             return false;
+        }
+        // The date line holds the clock of the export, long past when the file
+        // comes back: the program's clock, and the passes with it, stay as they are.
+        if (cmdId == Cmd::UDATE) {
+            log(QStringLiteral("Configuration date not applied: the program keeps its clock"));
+            continue;
         }
         processResponse();
     }

@@ -13,8 +13,11 @@
 #include "utils.h"
 
 #include <QDateTime>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QtDebug>
+
+#include <utility>
 
 using Cmd = AtCmdHandler;
 
@@ -59,11 +62,23 @@ QString VyxManager::flagParam(bool on)
 
 bool VyxManager::request(AtCmdHandler::CmdId cmdId, const QStringList &params, quint16 timeout, const QString &failure)
 {
+    const QPointer<VyxManager> self(this);
     const bool done = sendAtCmd(cmdId, params, timeout);
     // Once the connection has ended, the rest of an operation fails silently.
-    if (!done && m_board && !failure.isEmpty())
+    if (!done && self && m_board && !failure.isEmpty())
         log(failure);
     return done;
+}
+
+bool VyxManager::runInTurn(std::initializer_list<void (VyxManager::*)()> operations)
+{
+    const QPointer<VyxManager> self(this);
+    for (const auto operation : operations) {
+        (this->*operation)();
+        if (!self)
+            return false;
+    }
+    return true;
 }
 
 bool VyxManager::query(AtCmdHandler::CmdId cmdId, quint16 timeout, const QString &failure)
@@ -93,7 +108,8 @@ bool VyxManager::isLoRaReady() const
 
 void VyxManager::queryIdentity(AtCmdHandler::CmdId cmdId, void (VyxBoard::*fallback)(const QString &))
 {
-    if (!query(cmdId, DefaultTimeout) && m_board)
+    const QPointer<VyxManager> self(this);
+    if (!query(cmdId, DefaultTimeout) && self && m_board)
         (m_board->*fallback)(NOT_AVAILABLE);
 }
 
@@ -123,14 +139,12 @@ void VyxManager::getHwInfo()
     if (!m_board)
         return;
     const VyxBoard::Module module = m_board->module();
-    getId();
-    getFirmwareVersion();
-    if (module == VyxBoard::VYX1) {
+    if (!runInTurn({ &VyxManager::getId, &VyxManager::getFirmwareVersion }))
+        return;
+    if (module == VyxBoard::VYX1)
         getSerialNumber();
-    } else if (hasModemCommands()) {
-        getAddr();
-        getRadioConfig();
-    }
+    else if (hasModemCommands())
+        runInTurn({ &VyxManager::getAddr, &VyxManager::getRadioConfig });
 }
 
 void VyxManager::getModuleUtcDate()
@@ -141,7 +155,10 @@ void VyxManager::getModuleUtcDate()
 bool VyxManager::setModuleUtcDate(QString isoDate)
 {
     const QString failure = QStringLiteral("Unable to set UTC date on ") + boardName();
+    const QPointer<VyxManager> self(this);
     if (!isIsoDateTime(isoDate) || !sendAtCmd(Cmd::UDATE, { isoDate }, MediumTimeout)) {
+        if (!self)
+            return false;
         if (m_board)
             log(failure);
         // The reload waited for after a new date is not done: say why.
@@ -180,8 +197,11 @@ void VyxManager::getGnssPosition()
 bool VyxManager::setGnssPosition(double latitude, double longitude)
 {
     // Plain decimals: the module's position pattern admits no exponent.
+    const QPointer<VyxManager> self(this);
     if (sendAtCmd(Cmd::POS, { Utils::formatDecimal(latitude), Utils::formatDecimal(longitude) }, DefaultTimeout))
         return true;
+    if (!self)
+        return false;
     PrepassProfile *profile = m_tx->prepassProfile();
     profile->setPosition(profile->position());
     return false;
@@ -194,20 +214,23 @@ void VyxManager::getAopData()
 
 void VyxManager::getTxFrequency()
 {
-    if (!query(Cmd::ATXFRQ, DefaultTimeout) && m_board)
+    const QPointer<VyxManager> self(this);
+    if (!query(Cmd::ATXFRQ, DefaultTimeout) && self && m_board)
         m_board->setTxFrequency(0);
 }
 
 void VyxManager::getTxPower()
 {
-    if (!query(Cmd::PWR, DefaultTimeout) && m_board)
+    const QPointer<VyxManager> self(this);
+    if (!query(Cmd::PWR, DefaultTimeout) && self && m_board)
         m_board->setTxPower(0);
 }
 
 void VyxManager::setTxPower(ushort power)
 {
     // The view's choice goes back to the stored value.
-    if (!sendAtCmd(Cmd::PWR, { QString::number(power) }, DefaultTimeout) && m_board)
+    const QPointer<VyxManager> self(this);
+    if (!sendAtCmd(Cmd::PWR, { QString::number(power) }, DefaultTimeout) && self && m_board)
         m_board->setTxPower(m_board->txPower());
 }
 
@@ -253,10 +276,14 @@ void VyxManager::getLoRaConfig()
         log(LoRaIncompatible);
         return;
     }
+    const QPointer<VyxManager> self(this);
     if (!waitForBoardAwake())
         return;
-    for (const LoRaQuery &lora : loraQueries)
+    for (const LoRaQuery &lora : loraQueries) {
         query(lora.cmdId, DefaultTimeout, QString::fromLatin1(lora.failure));
+        if (!self)
+            return;
+    }
 }
 
 bool VyxManager::setLoRaConfig()
@@ -279,12 +306,14 @@ bool VyxManager::setLoRaConfig()
         log(failure);
         return false;
     }
-    // The device EUI belongs to the device: never written.
+    // The device EUI belongs to the device: never written. A refused write
+    // (or the manager gone meanwhile) stops the chain.
+    const QPointer<VyxManager> self(this);
     const bool written = sendAtCmd(Cmd::LORA_AEUI, { LoRaConnectivity::toByteList(appEui) }, DefaultTimeout)
             && sendAtCmd(Cmd::LORA_AKEY, { LoRaConnectivity::toByteList(appKey) }, DefaultTimeout)
             && sendAtCmd(Cmd::LORA_ACK, { flagParam(ackEnabled) }, DefaultTimeout)
             && sendAtCmd(Cmd::LORA_REDUN, { QString::number(redundancy) }, DefaultTimeout);
-    if (!written && m_board)
+    if (!written && self && m_board)
         log(failure);
     return written;
 }
@@ -302,36 +331,44 @@ void VyxManager::getSensorsConfig()
             alertQueries.append(sensorAlertCmdMap.value(it.key()));
     }
     const QString alertFailure = QStringLiteral("Unable to get sensor alert from ") + m_board->name();
+    QList<std::pair<Cmd::CmdId, QString>> queries;
+    for (const Cmd::CmdId cmdId : std::as_const(alertQueries))
+        queries.append({ cmdId, alertFailure });
+    queries.append({ Cmd::PACQ_SENS, QStringLiteral("Unable to get sensors enable/disable status") });
+    queries.append({ Cmd::ALRT_SENS, QStringLiteral("Unable to get sensor alerts status") });
+    queries.append({ Cmd::PACQ, QStringLiteral("Unable to get acquisition period") });
+
+    const QPointer<VyxManager> self(this);
     if (!waitForBoardAwake())
         return;
-
-    for (const Cmd::CmdId cmdId : std::as_const(alertQueries))
-        query(cmdId, DefaultTimeout, alertFailure);
-    query(Cmd::PACQ_SENS, DefaultTimeout, QStringLiteral("Unable to get sensors enable/disable status"));
-    query(Cmd::ALRT_SENS, DefaultTimeout, QStringLiteral("Unable to get sensor alerts status"));
-    query(Cmd::PACQ, DefaultTimeout, QStringLiteral("Unable to get acquisition period"));
+    for (const auto &[cmdId, failure] : std::as_const(queries)) {
+        query(cmdId, DefaultTimeout, failure);
+        if (!self)
+            return;
+    }
 }
 
 void VyxManager::getConfig()
 {
+    const QPointer<VyxManager> self(this);
     setProcessingData(true);
     if (waitForBoardAwake()) {
-        getPrepassEnable();
-        getModuleUtcDate();
-        getTxRedundancy();
-        getLoRaConfig();
-        getSensorsConfig();
-        getGnssPosition();
-        getAopData();
-        getPrepassConfig();
+        const bool stands = runInTurn({ &VyxManager::getPrepassEnable, &VyxManager::getModuleUtcDate,
+                                        &VyxManager::getTxRedundancy, &VyxManager::getLoRaConfig,
+                                        &VyxManager::getSensorsConfig, &VyxManager::getGnssPosition,
+                                        &VyxManager::getAopData, &VyxManager::getPrepassConfig });
+        if (!stands)
+            return;
     }
-    setProcessingData(false);
+    if (self)
+        setProcessingData(false);
 }
 
 void VyxManager::initAfterConnect(VyxBoard::Module module)
 {
     m_tx->modulationModel()->reset();
-    getHwInfo();
+    if (!runInTurn({ &VyxManager::getHwInfo }))
+        return;
 
     // A connection starts with the application scheduling the passes; the
     // module's own scheduling comes back only by the user's choice.
@@ -342,18 +379,20 @@ void VyxManager::initAfterConnect(VyxBoard::Module module)
     switch (module) {
     case VyxBoard::VYX1:
         leaveModuleScheduling();
-        if (m_mode == EXPERT) {
-            getTxFrequency();
-            getTxPower();
-        }
+        if (m_mode == EXPERT && !runInTurn({ &VyxManager::getTxFrequency, &VyxManager::getTxPower }))
+            return;
         m_tx->reloadPrepassData();
         break;
     case VyxBoard::VYX2:
-    case VyxBoard::MOX:
+    case VyxBoard::MOX: {
         leaveModuleScheduling();
+        const QPointer<VyxManager> self(this);
         setModuleUtcDate(m_tx->utcDateTime().toString(Qt::ISODate));
+        if (!self)
+            return;
         m_tx->reloadPrepassData();
         break;
+    }
     case VyxBoard::ROAMLET:
         getConfig();
         break;

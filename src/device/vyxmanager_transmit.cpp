@@ -11,9 +11,11 @@
 #include "utils.h"
 
 #include <QDateTime>
+#include <QPointer>
 #include <QtDebug>
 
 #include <algorithm>
+#include <utility>
 
 using Cmd = AtCmdHandler;
 
@@ -40,6 +42,12 @@ bool VyxManager::requestTx(const QString &data, const Payload::Options &options,
 {
     if (!m_board)
         return false;
+    // The last defence of the line: anything else in a payload would add
+    // parameters or a second command to it.
+    if (!flush && !Utils::isHexText(data)) {
+        qCritical() << "Transmission refused: a payload holds hexadecimal digits only";
+        return false;
+    }
     if (!hasModemCommands())
         return flush || sendAtCmd(Cmd::TX, { data }, DefaultTimeout);
 
@@ -50,7 +58,10 @@ bool VyxManager::requestTx(const QString &data, const Payload::Options &options,
         if (!(profile == TxManager::PERIODIC && options.optionAck) && profile != TxManager::PREPASS_ON_MODULE)
             return true;
         log(QStringLiteral("Flushing Tx FIFO..."));
+        const QPointer<VyxManager> self(this);
         const bool flushed = sendAtCmd(Cmd::TXFIFO, { QString() }, LongTimeout);
+        if (!self)
+            return false;
         // What the queue held will not be reported any more.
         if (m_tx->ackPending())
             m_tx->setAckPending(false);
@@ -70,6 +81,19 @@ bool VyxManager::requestTx(const QString &data, const Payload::Options &options,
     return sendAtCmd(Cmd::ATXRP, { NoRepetition }, DefaultTimeout) && sendAtCmd(Cmd::TX, params, LongTimeout);
 }
 
+bool VyxManager::downloadOrbitData()
+{
+    // The download waits in an event loop, where a running sequence's timer may
+    // start a transmission: an export collects only its own lines, so that one
+    // goes to the device.
+    const bool exporting = std::exchange(m_exportingConfig, false);
+    const QPointer<VyxManager> self(this);
+    const bool downloaded = m_tx->prepassProfile()->downloadAopData();
+    if (self)
+        m_exportingConfig = exporting;
+    return downloaded;
+}
+
 bool VyxManager::setAopDataAndConstellationStatus()
 {
     if (!m_board)
@@ -78,8 +102,10 @@ bool VyxManager::setAopDataAndConstellationStatus()
     SatelliteAopModel *satellites = profile->satelliteAopModel();
     // Decided before the download, whose wait may end the connection.
     const bool sendStatus = hasModemCommands();
-    if (satellites->rowCount() == 0 && !profile->downloadAopData()) {
-        log(QStringLiteral("Unable to fetch AOP data"));
+    const QPointer<VyxManager> self(this);
+    if (satellites->rowCount() == 0 && !downloadOrbitData()) {
+        if (self)
+            log(QStringLiteral("Unable to fetch AOP data"));
         return false;
     }
     if (satellites->rowCount() == 0) {
@@ -102,7 +128,9 @@ bool VyxManager::setAopDataAndConstellationStatus()
         reference = satellites->at(0);
     }
 
-    bool result = false;
+    // Every write is sent, refused or not; one refusal fails the whole.
+    bool written = true;
+    bool sent = false;
     // The count is read again before each row: an answer during a request may add one.
     for (int row = 0; row < rowCount(); ++row) {
         const SatelliteAop *satellite = satellites->at(quint8(row));
@@ -120,11 +148,17 @@ bool VyxManager::setAopDataAndConstellationStatus()
                 + QStringLiteral(")..."));
         }
         const QStringList status = satellite->statusList();
-        result = request(Cmd::AOP, aop, DefaultTimeout, QStringLiteral("Unable to set AOP data"));
-        if (sendStatus)
-            result = request(Cmd::SAT, status, DefaultTimeout, QStringLiteral("Unable to set constellation status"));
+        sent = true;
+        const bool orbitWritten = request(Cmd::AOP, aop, DefaultTimeout, QStringLiteral("Unable to set AOP data"));
+        if (!self)
+            return false;
+        const bool statusWritten = !sendStatus
+                || request(Cmd::SAT, status, DefaultTimeout, QStringLiteral("Unable to set constellation status"));
+        if (!self)
+            return false;
+        written = written && orbitWritten && statusWritten;
     }
-    return result;
+    return sent && written;
 }
 
 void VyxManager::getSatelliteNextPass(const Payload::Options &options)
@@ -132,11 +166,16 @@ void VyxManager::getSatelliteNextPass(const Payload::Options &options)
     m_tx->setComputingSatelliteNextPass(true);
     const QStringList params = options.optionAck || options.optionMail ? DownlinkNextPassParams : QStringList();
     PrepassProfile *profile = m_tx->prepassProfile();
+    const QPointer<VyxManager> self(this);
     // The module computes the pass from the orbit data it holds; asked all the same.
-    if (m_board && profile->satelliteAopModel()->rowCount() == 0 && !profile->downloadAopData())
+    if (m_board && profile->satelliteAopModel()->rowCount() == 0 && !downloadOrbitData()) {
+        if (!self)
+            return;
         log(QStringLiteral("Unable to fetch AOP data"));
+    }
     request(Cmd::NEXTPASS, params, LongTimeout, QStringLiteral("Unable to get satellite next pass"));
-    m_tx->setComputingSatelliteNextPass(false);
+    if (self)
+        m_tx->setComputingSatelliteNextPass(false);
 }
 
 bool VyxManager::setPrepassConfig(const uchar &predictionDuration, const double &minElevation,

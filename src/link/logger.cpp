@@ -1,6 +1,7 @@
 #include "logger.h"
 
-#include <QFile>
+#include "filewriter.h"
+
 #include <QMetaEnum>
 #include <QRegularExpression>
 #include <QUrl>
@@ -35,6 +36,17 @@ void Logger::clearLogs()
 
 bool Logger::exportLogsToFile(QString filePath, QString logs, bool filterAtCmds)
 {
+    return exportTo(filePath, logs, filterAtCmds, std::nullopt);
+}
+
+bool Logger::exportLogsToPrivateFile(const QString &filePath, const QString &logs, bool filterAtCmds)
+{
+    return exportTo(filePath, logs, filterAtCmds, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+bool Logger::exportTo(const QString &filePath, const QString &logs, bool filterAtCmds,
+                      std::optional<QFileDevice::Permissions> permissions)
+{
     const QString localPath = QUrl(filePath, QUrl::TolerantMode).toLocalFile();
 
     QString content;
@@ -51,15 +63,7 @@ bool Logger::exportLogsToFile(QString filePath, QString logs, bool filterAtCmds)
         content = logs;
     }
 
-    QFile file(localPath);
-    bool written = !localPath.isEmpty() && file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text);
-    if (written) {
-        const QByteArray bytes = content.toUtf8();
-        written = file.write(bytes) == bytes.size();
-        file.close();
-        written = written && file.error() == QFileDevice::NoError;
-    }
-
+    const bool written = !localPath.isEmpty() && FileWriter::writeWhole(localPath, content.toUtf8(), permissions);
     if (!written)
         createLog(APP, QStringLiteral("Unable to export logs to ") + (localPath.isEmpty() ? filePath : localPath));
     return written;

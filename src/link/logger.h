@@ -2,7 +2,10 @@
 
 #include "utcclock.h"
 
+#include <QFileDevice>
 #include <QObject>
+
+#include <optional>
 
 // Turns every line sent or received and every application event into one
 // "[hh:mm:ss:zzz] [TAG] text" line, stamped with the program's UTC time, and
@@ -29,15 +32,22 @@ public:
 
     Q_INVOKABLE void clearLogs();
     // Writes `logs` to the file named by the file URL `filePath`, whole or reduced
-    // to the AT request lines that were sent. False (and a log line) when the
-    // file could not be written.
+    // to the AT request lines that were sent. The file is replaced as a whole or
+    // not at all. False (and a log line) when it could not be written; an older
+    // file there is then left as it was.
     Q_INVOKABLE bool exportLogsToFile(QString filePath, QString logs, bool filterAtCmds);
+    // The same for a text that holds secrets: the file is readable and writable
+    // by its owner only, from its first byte on.
+    bool exportLogsToPrivateFile(const QString &filePath, const QString &logs, bool filterAtCmds);
 
 signals:
     void logCreated(QString log);
     void logsCleared();
 
 private:
+    bool exportTo(const QString &filePath, const QString &logs, bool filterAtCmds,
+                  std::optional<QFileDevice::Permissions> permissions);
+
     qint64 m_utcOffset = 0;
     UtcClock m_clock = systemUtcNow;
 };

@@ -1,6 +1,7 @@
 #include "serialportmanager.h"
 
 #include <QMetaEnum>
+#include <QPointer>
 #include <QSerialPortInfo>
 #include <QtDebug>
 
@@ -132,9 +133,12 @@ void SerialPortManager::onDataRead()
 void SerialPortManager::deliverLines()
 {
     m_deliveryScheduled = false;
-    while (!m_pendingLines.isEmpty())
+    // A line's handler waits in a nested event loop, where the link may be
+    // deleted with its owner: then nothing more of it is touched.
+    const QPointer<SerialPortManager> self(this);
+    while (self && !m_pendingLines.isEmpty())
         emit doneReading(m_pendingLines.dequeue());
-    while (m_droppedLines > 0) {
+    while (self && m_droppedLines > 0) {
         --m_droppedLines;
         const int maxLength = int(m_lineSplitter.maxLineLength());
         qCritical().noquote() << "Dropped a received line longer than" << maxLength << "bytes";

@@ -33,6 +33,11 @@ Payload::Status Payload::status() const
     return m_status;
 }
 
+Payload::Status Payload::displayStatus() const
+{
+    return m_displayStatus;
+}
+
 void Payload::setMessage(const QString &message)
 {
     m_message = message.toUpper();
@@ -66,4 +71,9 @@ void Payload::setTxCount(const quint8 &txCount)
 void Payload::setStatus(const Status &status)
 {
     m_status = status;
+}
+
+void Payload::setDisplayStatus(const Status &status)
+{
+    m_displayStatus = status;
 }

@@ -41,7 +41,11 @@ public:
     quint8 redundancy() const;
     Options options() const;
     quint8 txCount() const;
+    // The check's result: NONE (valid) or ERROR.
     Status status() const;
+    // What the views show: how far the sequence has got with it, or, at rest,
+    // the check's result.
+    Status displayStatus() const;
 
     // Stored upper-cased.
     void setMessage(const QString &message);
@@ -51,6 +55,7 @@ public:
     void setOptionImportant(const bool &optionImportant);
     void setTxCount(const quint8 &txCount);
     void setStatus(const Status &status);
+    void setDisplayStatus(const Status &status);
 
 private:
     QString m_message;
@@ -58,4 +63,5 @@ private:
     Options m_options;
     quint8 m_txCount = 0;
     Status m_status = NONE;
+    Status m_displayStatus = NONE;
 };

@@ -35,7 +35,7 @@ QVariant PayloadModel::data(const QModelIndex &index, int role) const
     case TxCountRole:
         return int(payload->txCount());
     case StatusRole:
-        return int(payload->status());
+        return int(payload->displayStatus());
     default:
         Q_ASSERT(false && "Invalid role value to access payload model data");
         return QVariant();
@@ -77,7 +77,7 @@ bool PayloadModel::setData(const QModelIndex &index, const QVariant &value, int 
         payload->setTxCount(quint8(value.toUInt()));
         break;
     case StatusRole:
-        payload->setStatus(Payload::Status(value.toUInt()));
+        payload->setDisplayStatus(Payload::Status(value.toUInt()));
         break;
     default:
         Q_ASSERT(false && "Invalid role value to update payload model data");
@@ -85,8 +85,9 @@ bool PayloadModel::setData(const QModelIndex &index, const QVariant &value, int 
     }
     emit dataChanged(index, index, { role });
 
-    // The views were told the written status; what stays stored is the check's
-    // result, so that a written status never hides an invalid payload.
+    // The views were told the written status, and keep reading it; the status
+    // the engine checks is the check's result, so that a written status never
+    // hides an invalid payload.
     if (role == MessageRole || role == OptionAckRole || role == OptionMailRole || role == StatusRole)
         emit payloadChecked(row, refreshStatus(row));
     return true;
@@ -208,7 +209,12 @@ Payload *PayloadModel::payloadAt(int row) const
 
 bool PayloadModel::refreshStatus(quint8 row)
 {
-    const bool valid = checkPayload(row);
-    m_payloadList.at(row)->setStatus(valid ? Payload::NONE : Payload::ERROR);
-    return valid;
+    Payload *payload = m_payloadList.at(row);
+    const Payload::Status checked = checkPayload(row) ? Payload::NONE : Payload::ERROR;
+    payload->setStatus(checked);
+    // Outside a sequence the views show the check's result.
+    const Payload::Status shown = payload->displayStatus();
+    if (shown == Payload::NONE || shown == Payload::ERROR)
+        payload->setDisplayStatus(checked);
+    return checked == Payload::NONE;
 }

@@ -7,8 +7,9 @@
 
 // The payloads of the transmission engine, in row order, each checked against
 // the payload sizes of the module's current modulation. A payload's stored
-// status is always that check's result (NONE or ERROR); a status written by the
-// sequence is only announced to the views.
+// status (getStatus) is always that check's result (NONE or ERROR); a status
+// written by the sequence is what the status role reports, until the sequence
+// writes NONE again, when the role reports the check's result once more.
 //
 // Messages are hexadecimal only: any other character would add parameters or a
 // second command to the AT line that carries the payload. A message written
@@ -73,7 +74,8 @@ signals:
 
 private:
     Payload *payloadAt(int row) const;
-    // Stores the check's result as the payload's status and returns it.
+    // Stores the check's result as the payload's status (and as the shown one
+    // at rest) and returns it.
     bool refreshStatus(quint8 row);
 
     QList<Payload *> m_payloadList;

@@ -398,6 +398,11 @@ void TxManager::processTxResponse(const QString &data)
     m_engine->processTxResponse(data);
 }
 
+void TxManager::processTxFailure()
+{
+    m_engine->processTxFailure();
+}
+
 void TxManager::setSelectedProfile(TxManager::Profile profile)
 {
     Q_ASSERT(isProfile(profile) && "Invalid Tx profile value");

@@ -107,6 +107,8 @@ public:
     void reloadPrepassData();
     void resetLoraConfig();
     void processTxResponse(const QString &data);
+    // The module reported that its last transmission failed.
+    void processTxFailure();
 
 public slots:
     void setSelectedProfile(TxManager::Profile profile);

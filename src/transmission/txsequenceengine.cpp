@@ -4,10 +4,11 @@
 #include "prepass.h"
 
 #include <QEventLoop>
-#include <QScopedValueRollback>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -180,6 +181,11 @@ quint8 TxSequenceEngine::redundancyOf(quint8 row) const
     return qMax<quint8>(m_res.payloads->getRedundancy(row), 1);
 }
 
+bool TxSequenceEngine::isCurrentSequence(const QPointer<TxSequenceEngine> &engine, quint64 sequenceId)
+{
+    return engine && engine->isCurrentSequence(sequenceId);
+}
+
 bool TxSequenceEngine::isCurrentSequence(quint64 sequenceId) const
 {
     return m_sequenceRunning && m_sequenceId == sequenceId;
@@ -194,8 +200,10 @@ bool TxSequenceEngine::isPayloadValid(quint8 row)
                         + QStringLiteral(") is not correctly formatted.\r\nLength must be ")
                         + m_res.modulationModel->allowedSizeListStr() + QStringLiteral(" bytes\r\n")
                         + QStringLiteral("(minus two bytes if ack or downlink options are enabled)."));
+    const QPointer<TxSequenceEngine> self(this);
     stop();
-    emit sequenceStopped();
+    if (self)
+        emit sequenceStopped();
     return false;
 }
 
@@ -232,16 +240,26 @@ bool TxSequenceEngine::armScheduleTimer(qint64 msecs)
 
 void TxSequenceEngine::fail(const QString &error)
 {
+    const QPointer<TxSequenceEngine> self(this);
     stop();
-    emit txErrorOccured(error);
+    if (self)
+        emit txErrorOccured(error);
 }
 
 bool TxSequenceEngine::requestTx(bool queueOnModule)
 {
     Q_ASSERT(m_res.requestTx && "Callback for requestTx method is NULL");
     const quint8 row = m_currentPayloadIdx;
+    // Checked right before it goes out: the schedule reaches a payload whether
+    // or not a report has checked it, and it may have changed since.
+    if (!isPayloadValid(row))
+        return false;
     const quint64 sequenceId = m_sequenceId;
-    if (!m_res.requestTx(m_res.payloads->getMessage(row), m_res.payloads->getOptions(row), false)) {
+    const QPointer<TxSequenceEngine> self(this);
+    const bool accepted = m_res.requestTx(m_res.payloads->getMessage(row), m_res.payloads->getOptions(row), false);
+    if (!self)
+        return false;
+    if (!accepted) {
         m_res.logger->createLog(Logger::APP, QStringLiteral("Unable to write Tx command"));
         return false;
     }
@@ -257,7 +275,8 @@ bool TxSequenceEngine::requestTx(bool queueOnModule)
 void TxSequenceEngine::flushTxFifo()
 {
     Q_ASSERT(m_res.requestTx && "Callback for requestTx method is NULL");
-    if (!m_res.requestTx(QString(), m_res.payloads->getOptions(m_currentPayloadIdx), true))
+    const QPointer<TxSequenceEngine> self(this);
+    if (!m_res.requestTx(QString(), m_res.payloads->getOptions(m_currentPayloadIdx), true) && self)
         m_res.logger->createLog(Logger::APP, QStringLiteral("Unable to flush Tx payloads list"));
 }
 
@@ -287,19 +306,20 @@ void TxSequenceEngine::start(uchar repeatNum)
     if (!isPayloadValid(m_currentPayloadIdx))
         return;
 
+    const QPointer<TxSequenceEngine> self(this);
     if (m_profile == TxManager::PREPASS_ON_MODULE) {
         m_activePassIdxCount = 0;
         flushTxFifo();
-        if (!isCurrentSequence(sequenceId))
+        if (!isCurrentSequence(self, sequenceId))
             return;
         setAckPending(true);
         requestSatelliteNextPass();
-        if (!isCurrentSequence(sequenceId))
+        if (!isCurrentSequence(self, sequenceId))
             return;
     }
 
     scheduleNextTx();
-    if (isCurrentSequence(sequenceId))
+    if (isCurrentSequence(self, sequenceId))
         m_countdownTimer->start(CountdownIntervalMs);
 }
 
@@ -321,8 +341,10 @@ void TxSequenceEngine::stop()
         m_activePassIdxCount = 0;
     resetPayloadsTxStatus();
     setSequenceRunning(false);
+    const QPointer<TxSequenceEngine> self(this);
     flushTxFifo();
-    m_res.logger->createLog(Logger::APP, QStringLiteral("--- Tx SEQUENCE STOP/RESET ---"));
+    if (self)
+        m_res.logger->createLog(Logger::APP, QStringLiteral("--- Tx SEQUENCE STOP/RESET ---"));
 }
 
 void TxSequenceEngine::scheduleNextTx()
@@ -413,9 +435,10 @@ void TxSequenceEngine::schedulePrepassTx()
         m_scheduleTimer->start(int(next));
     } else {
         const quint64 sequenceId = m_sequenceId;
+        const QPointer<TxSequenceEngine> self(this);
         waitForTxReport();
         // A stop during the wait has ended this sequence already.
-        if (isCurrentSequence(sequenceId))
+        if (isCurrentSequence(self, sequenceId))
             fail(PassesUsedUpError);
         return;
     }
@@ -441,9 +464,13 @@ void TxSequenceEngine::waitForTxReport()
     };
     connect(this, &TxSequenceEngine::ackPendingChanged, &loop, quitWhenOver);
     connect(this, &TxSequenceEngine::sequenceRunningChanged, &loop, quitWhenOver);
+    // The engine may go with its owner meanwhile, its timer with it.
+    connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
+    const QPointer<TxSequenceEngine> self(this);
     timer->start(TxReportWaitMs);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
-    delete timer;
+    if (self)
+        delete timer;
 }
 
 bool TxSequenceEngine::hasUpcomingNextPass() const
@@ -465,16 +492,17 @@ void TxSequenceEngine::schedulePrepassOnModuleTx()
     }
 
     const quint64 sequenceId = m_sequenceId;
+    const QPointer<TxSequenceEngine> self(this);
     if (!requestTx(true)) {
         // Nothing queued: the module would never report, the sequence never end.
-        if (isCurrentSequence(sequenceId)) {
+        if (isCurrentSequence(self, sequenceId)) {
             fail(txFailedError(m_res.payloads->getMessage(m_currentPayloadIdx)));
-            if (m_ackPending)
+            if (self && m_ackPending)
                 setAckPendingState(false);
         }
         return;
     }
-    if (!isCurrentSequence(sequenceId))
+    if (!isCurrentSequence(self, sequenceId))
         return;
 
     if (armScheduleTimer(m_res.programTime().msecsTo(m_res.nextPasses->getStartUtc(0))))
@@ -505,8 +533,9 @@ void TxSequenceEngine::onScheduleOver()
     }
 
     const quint64 sequenceId = m_sequenceId;
+    const QPointer<TxSequenceEngine> self(this);
     const bool sent = requestTx(false);
-    if (!isCurrentSequence(sequenceId))
+    if (!isCurrentSequence(self, sequenceId))
         return;
     if (isLastTx()) {
         // No report will come for it, so nothing would ever end the repeat.
@@ -534,8 +563,9 @@ void TxSequenceEngine::onModulePassEnd()
     m_res.payloads->setStatus(m_currentPayloadIdx, Payload::PENDING);
 
     const quint64 sequenceId = m_sequenceId;
+    const QPointer<TxSequenceEngine> self(this);
     requestSatelliteNextPass();
-    if (!isCurrentSequence(sequenceId))
+    if (!isCurrentSequence(self, sequenceId))
         return;
     // A failed request leaves the pass just ended in the list.
     if (!hasUpcomingNextPass()) {
@@ -543,6 +573,33 @@ void TxSequenceEngine::onModulePassEnd()
         return;
     }
     armScheduleTimer(m_res.programTime().msecsTo(m_res.nextPasses->getStartUtc(0)));
+}
+
+void TxSequenceEngine::processTxFailure()
+{
+    if (!m_ackPending)
+        return;
+    if (!m_sequenceRunning) {
+        setAckPendingState(false);
+        return;
+    }
+    if (m_profile != TxManager::PREPASS_ON_MODULE) {
+        giveUpTransmission();
+        return;
+    }
+    fail(txFailedError(m_res.payloads->getMessage(m_currentPayloadIdx)));
+    if (m_ackPending)
+        setAckPendingState(false);
+}
+
+void TxSequenceEngine::giveUpTransmission()
+{
+    const bool last = isLastTx();
+    m_res.payloads->setStatus(m_currentPayloadIdx, Payload::PENDING);
+    setAckPendingState(false);
+    // Only a report would have moved the sequence on from its last transmission.
+    if (last)
+        fail(txFailedError(m_res.payloads->getMessage(m_currentPayloadIdx)));
 }
 
 void TxSequenceEngine::processTxResponse(const QString &data)
@@ -554,7 +611,13 @@ void TxSequenceEngine::processTxResponse(const QString &data)
         return;
     }
 
-    const QScopedValueRollback<bool> handling(m_handlingTxResponse, true);
+    // What follows may start requests, whose waits may outlive the engine.
+    const QPointer<TxSequenceEngine> self(this);
+    const bool wasHandling = std::exchange(m_handlingTxResponse, true);
+    const auto handled = qScopeGuard([&] {
+        if (self)
+            m_handlingTxResponse = wasHandling;
+    });
     const quint8 row = m_currentPayloadIdx;
     const QString message = m_res.payloads->getMessage(row);
     const bool moduleScheduling = m_profile == TxManager::PREPASS_ON_MODULE;
@@ -562,13 +625,8 @@ void TxSequenceEngine::processTxResponse(const QString &data)
     if (data.toUpper() != message) {
         m_res.logger->createLog(Logger::APP, QStringLiteral("Data ") + message + QStringLiteral(" could not be sent"));
         // The module still holds the queued payload and will report it.
-        if (moduleScheduling)
-            return;
-        const bool last = isLastTx();
-        m_res.payloads->setStatus(row, Payload::PENDING);
-        setAckPendingState(false);
-        if (last)
-            fail(txFailedError(message));
+        if (!moduleScheduling)
+            giveUpTransmission();
         return;
     }
 
@@ -584,7 +642,7 @@ void TxSequenceEngine::processTxResponse(const QString &data)
         if (row + 1 < m_res.payloads->rowCount()) {
             const quint8 nextRow = row + 1;
             if (!isPayloadValid(nextRow)) {
-                if (m_ackPending)
+                if (self && m_ackPending)
                     setAckPendingState(false);
                 return;
             }
@@ -615,7 +673,7 @@ void TxSequenceEngine::processTxResponse(const QString &data)
             // Computed on the counters of the last transmission, so that
             // PERIODIC waits the payload interval.
             scheduleNextTx();
-            if (isCurrentSequence(sequenceId)) {
+            if (isCurrentSequence(self, sequenceId)) {
                 resetPayloadsTxStatus();
                 m_res.payloads->setStatus(0, Payload::PENDING);
                 emit currentIndexUpdated(0);
@@ -625,6 +683,6 @@ void TxSequenceEngine::processTxResponse(const QString &data)
         }
     }
 
-    if (m_ackPending)
+    if (self && m_ackPending)
         setAckPendingState(false);
 }

@@ -13,9 +13,10 @@ class QTimer;
 // reports. TxManager owns it and publishes its state and signals.
 //
 // Every callback blocks and re-enters the event loop, so the sequence may be
-// stopped (or stopped and started again) while one runs: each step checks,
-// after a callback returns, that its sequence is still the one running before
-// it goes on.
+// stopped (or stopped and started again) while one runs, and the engine may
+// even be deleted with its owner: each step checks, after a callback returns,
+// that the engine still stands and its sequence is still the one running
+// before it goes on.
 class TxSequenceEngine : public QObject
 {
     Q_OBJECT
@@ -63,6 +64,11 @@ public:
     void stop();
     // A successful transmission report of the module, with the text it sent.
     void processTxResponse(const QString &data);
+    // A report that the transmission failed: the report is no longer awaited.
+    // When nothing else would move the sequence on (after the last
+    // transmission of a repeat, or in the module's own scheduling, whose
+    // reports are then not followed any more), the sequence ends with an error.
+    void processTxFailure();
 
 signals:
     void nextPassIdxChanged();
@@ -88,6 +94,9 @@ private:
     quint8 redundancyOf(quint8 row) const;
     bool isPayloadValid(quint8 row);
     bool isCurrentSequence(quint64 sequenceId) const;
+    // After a callback, which may delete the engine with its owner: the
+    // engine still stands and runs sequence `sequenceId`.
+    static bool isCurrentSequence(const QPointer<TxSequenceEngine> &engine, quint64 sequenceId);
     QDateTime passEnd(const PrepassModel *model, quint64 row) const;
     // The module's next-pass list holds a pass that has not ended yet.
     bool hasUpcomingNextPass() const;
@@ -101,7 +110,8 @@ private:
     void fail(const QString &error);
 
     // Sends the current payload now, or queues it for the module's own
-    // scheduling; false (and a log line) when the module refused it.
+    // scheduling; false (and a log line) when the module refused it. An
+    // invalid payload is not sent: the sequence stops with its error.
     bool requestTx(bool queueOnModule);
     void flushTxFifo();
     void requestSatelliteNextPass();
@@ -114,6 +124,9 @@ private:
     void onModulePassStart();
     void onModulePassEnd();
     void waitForTxReport();
+    // The current transmission was not made: the sequence goes on with its
+    // next step, or, after the last transmission of a repeat, ends with an error.
+    void giveUpTransmission();
     void logAvailablePasses();
 
     Resources m_res;

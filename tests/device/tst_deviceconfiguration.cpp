@@ -1,4 +1,5 @@
 #include "constants.h"
+#include "filesizelimit.h"
 #include "httptestserver.h"
 #include "loraconnectivity.h"
 #include "managerbench.h"
@@ -9,6 +10,7 @@
 #include "txmanager.h"
 #include "utils.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
@@ -86,6 +88,7 @@ private slots:
     void exportFailures_data();
     void exportFailures();
     void exportThenImport();
+    void importKeepsTheClock();
     void importStopsAtABadLine_data();
     void importStopsAtABadLine();
     void importOfAMissingFile();
@@ -96,6 +99,9 @@ private slots:
     void uploadWithLoRaRefused();
     void uploadCancelledAtWakeUp();
     void uploadNeverConfirmed();
+    void uploadConfirmationTimesOut();
+    void restoreWithoutPendingUpload_data();
+    void restoreWithoutPendingUpload();
     void thresholdsMustBeNumbers();
 };
 
@@ -191,14 +197,17 @@ void TestDeviceConfiguration::exportFailures_data()
 {
     QTest::addColumn<bool>("noOrbitData");
     QTest::addColumn<bool>("unwritable");
-    QTest::newRow("orbit data missing, download refused") << true << false;
-    QTest::newRow("directory missing") << false << true;
+    QTest::addColumn<bool>("diskFull"); // the configuration fits the write buffer: only the last flush fails
+    QTest::newRow("orbit data missing, download refused") << true << false << false;
+    QTest::newRow("directory missing") << false << true << false;
+    QTest::newRow("disk full") << false << false << true;
 }
 
 void TestDeviceConfiguration::exportFailures()
 {
     QFETCH(bool, noOrbitData);
     QFETCH(bool, unwritable);
+    QFETCH(bool, diskFull);
 
     ManagerBench b(VyxBoard::MOX);
     HttpTestServer server;
@@ -219,7 +228,11 @@ void TestDeviceConfiguration::exportFailures()
     }
     QSignalSpy processing(b.manager.get(), &VyxManager::processingDataChanged);
 
-    b.manager->exportConfig(QUrl::fromLocalFile(path).toString());
+    {
+        const FileSizeLimit limit { diskFull ? rlim_t(10) : RLIM_INFINITY };
+        QVERIFY(limit.isValid());
+        b.manager->exportConfig(QUrl::fromLocalFile(path).toString());
+    }
     QCOMPARE(processing.last(), (QList<QVariant> { "Unable to export config!", true }));
     QVERIFY(!b.manager->processingData());
     QVERIFY(b.log.contains("[APP] Unable to export config!"));
@@ -230,6 +243,12 @@ void TestDeviceConfiguration::exportFailures()
                  (QList<QVariant> { "Unable to set Tx profile configuration!", true }));
         QVERIFY(older.open(QIODevice::ReadOnly));
         QCOMPARE(older.readAll(), QByteArray("AT+POS=1,2\r\n"));
+    } else if (diskFull) {
+        // Nothing half written took its place, and nothing is left beside it.
+        QVERIFY(older.open(QIODevice::ReadOnly));
+        QCOMPARE(older.readAll(), QByteArray("AT+POS=1,2\r\n"));
+        QCOMPARE(QDir(b.env.dirPath(".")).entryList({ "mox.conf*" }, QDir::Files | QDir::Hidden),
+                 QStringList { "mox.conf" });
     } else {
         QVERIFY(!QFile::exists(path));
     }
@@ -271,7 +290,6 @@ void TestDeviceConfiguration::exportThenImport()
     lora->setRedundancy(5);
     const SatelliteAop *satellite = prepass->satelliteAopModel()->at(0);
     const QStringList orbit = satellite->aopDataList();
-    const QDateTime programTime = tx->utcDateTime();
 
     const QString path = b.env.dirPath("roundtrip.conf");
     m->exportConfig(QUrl::fromLocalFile(path).toString());
@@ -298,6 +316,7 @@ void TestDeviceConfiguration::exportThenImport()
     lora->reset();
     b.deliver({ "+AOP=a,2026-1-1T0:0:0Z,1,2,3,4,5,6", "+AOP=end" });
     b.takeRequests();
+    const QDateTime programTime = tx->utcDateTime(); // the file's date line does not set it
     QSignalSpy processing(m, &VyxManager::processingDataChanged);
 
     m->importConfig(QUrl::fromLocalFile(path).toString());
@@ -333,6 +352,33 @@ void TestDeviceConfiguration::exportThenImport()
     QCOMPARE(lora->redundancy(), quint8(5));
     QCOMPARE(satellite->aopDataList(), orbit);
     QCOMPARE(satellite->semiMajorAxisDrift(), -0.0000345);
+}
+
+void TestDeviceConfiguration::importKeepsTheClock()
+{
+    ManagerBench b(VyxBoard::ROAMLET);
+    QVERIFY(b.start());
+    QVERIFY(b.connect());
+    TxManager *tx = b.manager->tx();
+    QSignalSpy reloads(tx, &TxManager::loadPrepassDataCompleted);
+    const QDateTime time = tx->utcDateTime();
+    // A file exported thirty days ago: its date line holds the clock of then.
+    const QString path = b.env.dirPath("month-old.conf");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("AT+POS=12.5,-3.25\r\nAT+UDATE=" + time.addDays(-30).toString(Qt::ISODate).toLatin1()
+               + "\r\nAT+PREPASS_EN=1\r\n");
+    file.close();
+    const qsizetype before = b.log.size();
+
+    b.manager->importConfig(QUrl::fromLocalFile(path).toString());
+    QVERIFY(b.log.contains("[APP] Config imported successfully!"));
+    QCOMPARE(tx->prepassProfile()->position(), Position(12.5, -3.25));
+    QCOMPARE(tx->selectedProfile(), TxManager::PREPASS_ON_MODULE);
+    // The program's clock, and the passes that follow it, stay as they are.
+    QCOMPARE(tx->utcDateTime(), time);
+    QCOMPARE(reloads.size(), 0);
+    QCOMPARE(b.appLog(before).filter("UTC time").size(), 0);
 }
 
 void TestDeviceConfiguration::importStopsAtABadLine_data()
@@ -531,6 +577,63 @@ void TestDeviceConfiguration::uploadNeverConfirmed()
     b.manager->disconnect();
     QVERIFY(!b.manager->processingData());
     QCOMPARE(processing.last(), (QList<QVariant> { "Configuration upload not confirmed!", true }));
+}
+
+void TestDeviceConfiguration::uploadConfirmationTimesOut()
+{
+    ManagerBench b(VyxBoard::ROAMLET);
+    QVERIFY(b.start());
+    QVERIFY(b.connect());
+    b.device.setResetDelay(60 * 60 * 1000);
+    auto *confirmation = b.manager->findChild<QTimer *>(QStringLiteral("uploadConfirmationTimer"));
+    QVERIFY(confirmation);
+    confirmation->setInterval(300); // the real wait is far longer
+    QSignalSpy processing(b.manager.get(), &VyxManager::processingDataChanged);
+
+    b.manager->uploadConfig();
+    QVERIFY(b.takeRequests().contains("AT+RST="));
+    QVERIFY(b.manager->processingData());
+    // The upload, import and export are usable again, with the reason.
+    QTRY_VERIFY(!b.manager->processingData());
+    QCOMPARE(processing.last(), (QList<QVariant> { "Configuration upload not confirmed!", true }));
+    QCOMPARE(b.appLog().last(), QStringLiteral("[APP] Unable to confirm the configuration upload on ROAMLET"));
+
+    // A confirmation after the failure was reported is no success.
+    const qsizetype reported = processing.size();
+    b.deliver({ "ROAMLET -- PARAMETERS RESTORED" });
+    QCOMPARE(processing.size(), reported);
+    QVERIFY(!b.log.contains("[APP] Config uploaded successfully!"));
+}
+
+void TestDeviceConfiguration::restoreWithoutPendingUpload_data()
+{
+    QTest::addColumn<Cmd::CmdId>("refused"); // by the device during an upload first; OK for none
+    QTest::newRow("manual reset") << Cmd::OK;
+    QTest::newRow("after a refused reset") << Cmd::RST;
+    QTest::newRow("after a refused position") << Cmd::POS;
+}
+
+void TestDeviceConfiguration::restoreWithoutPendingUpload()
+{
+    QFETCH(Cmd::CmdId, refused);
+
+    ManagerBench b(VyxBoard::ROAMLET);
+    QVERIFY(b.start());
+    QVERIFY(b.connect());
+    if (refused != Cmd::OK) {
+        b.device.script().setError(refused, 5);
+        b.manager->uploadConfig();
+        QVERIFY(!b.manager->processingData());
+    }
+    QSignalSpy processing(b.manager.get(), &VyxManager::processingDataChanged);
+    const qsizetype before = b.log.size();
+
+    // The device says its parameters are restored, but no upload waits for it.
+    b.deliver({ "ROAMLET -- PARAMETERS RESTORED" });
+    QTest::qWait(20);
+    QCOMPARE(processing.size(), 0);
+    QVERIFY(!b.manager->processingData());
+    QCOMPARE(b.appLog(before), QStringList());
 }
 
 void TestDeviceConfiguration::thresholdsMustBeNumbers()

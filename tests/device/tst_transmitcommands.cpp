@@ -1,3 +1,4 @@
+#include "boardrows.h"
 #include "constants.h"
 #include "httptestserver.h"
 #include "managerbench.h"
@@ -68,12 +69,28 @@ const QString aopA = QStringLiteral("2026-01-04T22:29:26Z,7195.6,98.54,327.7,-25
 
 // The module's report of a transmission, some time after the transmission
 // was accepted, whenever the engine starts awaiting one.
-void reportTransmissions(ManagerBench &b, const QString &message)
+// A status other than 0 reports a failed transmission.
+void reportTransmissions(ManagerBench &b, const QString &message, int status = 0)
 {
-    QObject::connect(b.manager->tx(), &TxManager::ackPendingChanged, b.manager.get(), [&b, message] {
+    const QString report = "+TX=" + QString::number(status) + "," + message;
+    QObject::connect(b.manager->tx(), &TxManager::ackPendingChanged, b.manager.get(), [&b, report] {
         if (b.manager->tx()->ackPending())
-            QTimer::singleShot(30, b.manager.get(), [&b, message] { b.device.device().sendLine("+TX=0," + message); });
+            QTimer::singleShot(30, b.manager.get(), [&b, report] { b.device.device().sendLine(report); });
     });
+}
+
+// The periodic profile with one payload sent twice and acknowledged: the
+// module accepts each transmission, then reports it once the satellite
+// acknowledged.
+void composeAcknowledgedPayload(ManagerBench &b, const QString &message)
+{
+    TxManager *tx = b.manager->tx();
+    tx->setSelectedProfile(TxManager::PERIODIC);
+    tx->periodicProfile()->setRedundancy(2);
+    tx->addPayloadItem(message);
+    tx->payloadListModel()->setData(tx->payloadListModel()->index(0), true, PayloadModel::OptionAckRole);
+    b.device.script().setAnswer(Cmd::TX, { "+OK" });
+    reportTransmissions(b, message);
 }
 
 // The engine's schedule timer, fired now.
@@ -95,6 +112,8 @@ private slots:
     void transmissionLines_data();
     void transmissionLines();
     void flushEndsTheAwaitedReport();
+    void nonHexPayloadIsRefused_data();
+    void nonHexPayloadIsRefused();
     void refusedRepetitionSendsNoTransmission_data();
     void refusedRepetitionSendsNoTransmission();
     void nextPassRequest_data();
@@ -110,8 +129,12 @@ private slots:
     void unusableDownload_data();
     void unusableDownload();
     void fullConstellationEnds();
+    void disconnectionEndsTheDownload();
 
     void periodicSequenceWithAcknowledgement();
+    void reportedFailure_data();
+    void reportedFailure();
+    void transmissionDuringExport();
     void prepassSequenceFromPassFile();
     void moduleSequenceWithAssertion();
 };
@@ -201,6 +224,28 @@ void TestTransmitCommands::flushEndsTheAwaitedReport()
     QVERIFY(!b.manager->requestTx(QString(), Payload::Options(), true));
     QVERIFY(!tx->ackPending());
     QCOMPARE(b.takeRequests(), QStringList { "AT+TXFIFO=" });
+}
+
+void TestTransmitCommands::nonHexPayloadIsRefused_data()
+{
+    addBoardRows();
+}
+
+// Whatever reaches the transmission, nothing but hexadecimal digits goes on the line.
+void TestTransmitCommands::nonHexPayloadIsRefused()
+{
+    QFETCH(VyxBoard::Module, module);
+
+    ManagerBench b(module);
+    QVERIFY(b.start());
+    QVERIFY(b.connect());
+    for (const QString &data : { QStringLiteral("0A0B0C0D\r\nAT+RST="), QStringLiteral("0A0B,0x4"),
+                                 QStringLiteral("0A0B 0C0D") }) {
+        QTest::ignoreMessage(QtCriticalMsg, "Transmission refused: a payload holds hexadecimal digits only");
+        QVERIFY(!b.manager->requestTx(data, Payload::Options(), false));
+    }
+    QTest::qWait(20);
+    QCOMPARE(b.takeRequests(), QStringList());
 }
 
 void TestTransmitCommands::refusedRepetitionSendsNoTransmission_data()
@@ -365,22 +410,30 @@ void TestTransmitCommands::refusedPrepassConfigurationIsNotKept()
 void TestTransmitCommands::constellationLines_data()
 {
     QTest::addColumn<VyxBoard::Module>("module");
-    QTest::addColumn<bool>("statusRefused");
+    QTest::addColumn<QStringList>("refused"); // the request lines the module answers with an error
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<bool>("result");
 
     // MA in service, MB out of service, MC unknown to the module.
     const QStringList withStatus { "AT+AOP=A," + aopA, "AT+SAT=A,1,2", "AT+AOP=5," + aopA, "AT+SAT=5,3,3" };
-    QTest::newRow("VYX2") << VyxBoard::VYX2 << false << withStatus << true;
-    QTest::newRow("MOX, status refused") << VyxBoard::MOX << true << withStatus << false;
-    QTest::newRow("ROAMLET") << VyxBoard::ROAMLET << false << QStringList { "AT+AOP=A," + aopA, "AT+AOP=5," + aopA }
-                             << true;
+    const QStringList withoutStatus { "AT+AOP=A," + aopA, "AT+AOP=5," + aopA };
+    QTest::newRow("VYX2") << VyxBoard::VYX2 << QStringList() << withStatus << true;
+    QTest::newRow("MOX, status refused") << VyxBoard::MOX << QStringList { withStatus[1], withStatus[3] }
+                                         << withStatus << false;
+    // One refused write fails the whole operation, whatever is accepted after it.
+    QTest::newRow("VYX2, first orbit data refused")
+            << VyxBoard::VYX2 << QStringList { withStatus[0] } << withStatus << false;
+    QTest::newRow("MOX, first status refused") << VyxBoard::MOX << QStringList { withStatus[1] } << withStatus
+                                               << false;
+    QTest::newRow("ROAMLET") << VyxBoard::ROAMLET << QStringList() << withoutStatus << true;
+    QTest::newRow("ROAMLET, first orbit data refused")
+            << VyxBoard::ROAMLET << QStringList { withoutStatus[0] } << withoutStatus << false;
 }
 
 void TestTransmitCommands::constellationLines()
 {
     QFETCH(VyxBoard::Module, module);
-    QFETCH(bool, statusRefused);
+    QFETCH(QStringList, refused);
     QFETCH(QStringList, lines);
     QFETCH(bool, result);
 
@@ -396,8 +449,8 @@ void TestTransmitCommands::constellationLines()
     })));
     QCOMPARE(satellites->rowCount(), 3);
     b.takeRequests();
-    if (statusRefused)
-        b.device.script().setError(Cmd::SAT, 5);
+    for (const QString &line : std::as_const(refused))
+        b.device.addReply(line, { "+ERROR=5" });
     const qsizetype before = b.log.size();
 
     QCOMPARE(b.manager->setAopDataAndConstellationStatus(), result);
@@ -405,7 +458,8 @@ void TestTransmitCommands::constellationLines()
     const QStringList app = b.appLog(before).filter(QRegularExpression("^\\[APP\\] (?!AT\\+)"));
     QVERIFY(app.contains("[APP] AOP data have expired for this satellite, copying data from MA (A)..."));
     QVERIFY(app.contains("[APP] Satellite 'C' not supported, pass"));
-    QCOMPARE(app.filter("Unable to set constellation status").size(), statusRefused ? 2 : 0);
+    QCOMPARE(app.filter("Unable to set AOP data").size(), refused.filter("AT+AOP=").size());
+    QCOMPARE(app.filter("Unable to set constellation status").size(), refused.filter("AT+SAT=").size());
 }
 
 void TestTransmitCommands::constellationOutOfService()
@@ -479,20 +533,40 @@ void TestTransmitCommands::fullConstellationEnds()
     QVERIFY(b.takeRequests().isEmpty());
 }
 
+// The user disconnects while the orbit data come in slowly: the download ends
+// with the connection, not when the server is done.
+void TestTransmitCommands::disconnectionEndsTheDownload()
+{
+    ManagerBench b(VyxBoard::VYX2);
+    HttpTestServer server;
+    QVERIFY(server.listen());
+    server.respond(200, aopDocument(unknownSatellites(1)));
+    server.setTrickle(10);
+    QSettings(QStringLiteral("config.ini"), QSettings::IniFormat)
+            .setValue(QStringLiteral("Prepass/aopWebRequestUrl"), server.url(QStringLiteral("/aop")).toString());
+    QVERIFY(b.start());
+    QVERIFY(b.connect());
+    PrepassProfile *profile = b.manager->tx()->prepassProfile();
+    QSignalSpy finished(profile, &PrepassProfile::aopDataDownloadFinished);
+    QTimer::singleShot(200, b.manager.get(), [&b] { b.manager->disconnect(); });
+
+    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^Error:"));
+    QVERIFY(!b.manager->setAopDataAndConstellationStatus());
+    QVERIFY(!b.manager->board());
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished.at(0).at(0).toString(),
+             QStringLiteral("Unable to fetch last AOP data from server. Check your internet access."));
+    QCOMPARE(profile->satelliteAopModel()->rowCount(), 0);
+}
+
 void TestTransmitCommands::periodicSequenceWithAcknowledgement()
 {
     ManagerBench b(VyxBoard::VYX2);
     QVERIFY(b.start());
     QVERIFY(b.connect());
     TxManager *tx = b.manager->tx();
-    tx->setSelectedProfile(TxManager::PERIODIC);
-    tx->periodicProfile()->setRedundancy(2);
     const QString message = QStringLiteral("0A0B0C0D0E0F"); // 8 bytes with the acknowledgement
-    tx->addPayloadItem(message);
-    tx->payloadListModel()->setData(tx->payloadListModel()->index(0), true, PayloadModel::OptionAckRole);
-    // The module accepts the transmission, then reports it once the satellite acknowledged.
-    b.device.script().setAnswer(Cmd::TX, { "+OK" });
-    reportTransmissions(b, message);
+    composeAcknowledgedPayload(b, message);
     QSignalSpy completed(tx, &TxManager::sequenceCompleted);
 
     tx->start(1);
@@ -508,6 +582,83 @@ void TestTransmitCommands::periodicSequenceWithAcknowledgement()
     tx->stop();
     QCOMPARE(b.takeRequests(), QStringList { "AT+TXFIFO=" });
     QVERIFY(b.log.contains("[APP] Flushing Tx FIFO..."));
+}
+
+void TestTransmitCommands::reportedFailure_data()
+{
+    QTest::addColumn<VyxBoard::Module>("module");
+    QTest::addColumn<int>("redundancy");
+    QTest::addColumn<bool>("ends");
+    QTest::newRow("VYX2, last transmission") << VyxBoard::VYX2 << 1 << true;
+    QTest::newRow("MOX, last transmission") << VyxBoard::MOX << 1 << true;
+    QTest::newRow("VYX2, a transmission before the last") << VyxBoard::VYX2 << 2 << false;
+}
+
+// A failure reported for the last transmission of a repeat leaves nothing that
+// would move the sequence on: it ends with an error. One reported earlier
+// leaves the next transmission scheduled.
+void TestTransmitCommands::reportedFailure()
+{
+    QFETCH(VyxBoard::Module, module);
+    QFETCH(int, redundancy);
+    QFETCH(bool, ends);
+
+    ManagerBench b(module);
+    QVERIFY(b.start());
+    QVERIFY(b.connect());
+    TxManager *tx = b.manager->tx();
+    tx->setSelectedProfile(TxManager::PERIODIC);
+    tx->periodicProfile()->setRedundancy(uchar(redundancy));
+    const QString message = QStringLiteral("0A0B0C0D");
+    tx->addPayloadItem(message);
+    b.device.script().setAnswer(Cmd::TX, { "+OK" });
+    reportTransmissions(b, message, 3);
+    QSignalSpy errors(tx, &TxManager::txErrorOccured);
+
+    tx->start(1);
+    QTRY_VERIFY(b.log.contains("[APP] A Tx error occured (3)"));
+    QVERIFY(!tx->ackPending());
+    QTRY_COMPARE(tx->sequenceRunning(), !ends);
+    if (ends) {
+        QCOMPARE(errors.size(), 1);
+        QCOMPARE(errors.first().at(0).toString(), "Error: Data " + message + " could not be sent.\nStopping sequence...");
+        QVERIFY(b.log.contains("[APP] --- Tx SEQUENCE STOP/RESET ---"));
+    } else {
+        QCOMPARE(errors.size(), 0);
+        QVERIFY(tx->findChild<QTimer *>(QStringLiteral("scheduleTimer"))->isActive());
+        tx->stop();
+    }
+}
+
+void TestTransmitCommands::transmissionDuringExport()
+{
+    ManagerBench b(VyxBoard::VYX2);
+    HttpTestServer server;
+    QVERIFY(server.listen());
+    server.respond(200, aopDocument({ { "MA", "a", "ARGOS-4 TX ON", "ARGOS-4 payload" } }));
+    QSettings(QStringLiteral("config.ini"), QSettings::IniFormat)
+            .setValue(QStringLiteral("Prepass/aopWebRequestUrl"), server.url(QStringLiteral("/aop")).toString());
+    QVERIFY(b.start());
+    QVERIFY(b.connect());
+    TxManager *tx = b.manager->tx();
+    const QString message = QStringLiteral("0A0B0C0D0E0F");
+    composeAcknowledgedPayload(b, message);
+    QSignalSpy completed(tx, &TxManager::sequenceCompleted);
+    tx->start(1);
+    QTRY_VERIFY(b.log.contains("[APP] Data " + message + " successfully transmitted! (1/2)"));
+    b.takeRequests();
+
+    // The export holds no orbit data and downloads them; the delay before the
+    // second transmission ends while it waits for the server.
+    QTimer::singleShot(0, tx, [tx] { fireSchedule(tx); });
+    b.manager->exportConfig(QUrl::fromLocalFile(b.env.dirPath("vyx2.conf")).toString());
+    QCOMPARE(server.requestCount(), 1);
+
+    // The transmission went to the device and was reported; the export's own
+    // lines did not go out.
+    QTRY_COMPARE(completed.size(), 1);
+    QVERIFY(b.log.contains("[APP] Data " + message + " successfully transmitted! (2/2)"));
+    QCOMPARE(b.takeRequests(), (QStringList { "AT+ATXRP=0", "AT+TX=" + message + ",0x4" }));
 }
 
 void TestTransmitCommands::prepassSequenceFromPassFile()

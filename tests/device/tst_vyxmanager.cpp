@@ -3,6 +3,7 @@
 #include "httptestserver.h"
 #include "logger.h"
 #include "loraconnectivity.h"
+#include "payloadmodel.h"
 #include "managerbench.h"
 #include "prepassmodel.h"
 #include "prepassprofile.h"
@@ -23,10 +24,106 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 #include <termios.h>
 
 using Cmd = AtCmdHandler;
+// A value of the models, read after the answers were handled.
+using Reading = std::function<QVariant(VyxManager *)>;
+Q_DECLARE_METATYPE(Reading)
+
+namespace {
+
+// Makes the manager go, as when the program ends.
+using GoAway = std::function<void()>;
+// Arranges for the manager to go while an operation waits.
+using Arrangement = std::function<void(ManagerBench &, const GoAway &)>;
+// What the user or the program does then; it returns once the manager has gone.
+using Operation = std::function<void(ManagerBench &)>;
+
+// The manager goes this long after the device received the command's first
+// request (after `before` has run).
+Arrangement afterRequest(Cmd::CmdId cmdId, int milliseconds, const std::function<void(ManagerBench &)> &before = {})
+{
+    return [=](ManagerBench &b, const GoAway &goAway) {
+        if (before)
+            before(b);
+        QObject::connect(&b.device, &SimulatedBoard::requestReceived, &b.device, [=](const QString &r) {
+            if (BoardScript::commandOf(r) == cmdId)
+                QTimer::singleShot(milliseconds, goAway);
+        });
+    };
+}
+
+// The device stays silent at the command's requests; the manager goes while
+// the first one waits for its answer.
+Arrangement silentAt(Cmd::CmdId cmdId, const std::function<void(ManagerBench &)> &before = {})
+{
+    return afterRequest(cmdId, 30, [=](ManagerBench &b) {
+        if (before)
+            before(b);
+        b.device.script().setAnswer(cmdId, {});
+    });
+}
+
+// The manager goes while the Roamlet's wake-up dialog is open.
+Arrangement atWakeUp(bool fallAsleep = true)
+{
+    return [fallAsleep](ManagerBench &b, const GoAway &goAway) {
+        if (fallAsleep) {
+            b.device.fallAsleep();
+            QTRY_VERIFY(!b.manager->board()->isAwake());
+        }
+        QObject::connect(b.manager.get(), &VyxManager::userActionRequested, b.manager.get(),
+                         [goAway] { QTimer::singleShot(30, goAway); });
+    };
+}
+
+Arrangement after(int milliseconds, const std::function<void(ManagerBench &)> &before = {})
+{
+    return [milliseconds, before](ManagerBench &b, const GoAway &goAway) {
+        if (before)
+            before(b);
+        QTimer::singleShot(milliseconds, goAway);
+    };
+}
+
+// One payload to send with the acknowledgement, which the module accepts
+// (its report comes later, or never).
+void composeAcknowledgedPayload(ManagerBench &b, TxManager::Profile profile)
+{
+    TxManager *tx = b.manager->tx();
+    tx->setSelectedProfile(profile);
+    tx->addPayloadItem(QStringLiteral("0A0B0C0D0E0F"));
+    tx->payloadListModel()->setData(tx->payloadListModel()->index(0), true, PayloadModel::OptionAckRole);
+    b.device.script().setAnswer(Cmd::TX, { "+OK" });
+}
+
+// A periodic sequence runs: its first transmission was accepted and its
+// report is awaited.
+void runSequence(ManagerBench &b)
+{
+    composeAcknowledgedPayload(b, TxManager::PERIODIC);
+    b.manager->tx()->start(1);
+    QVERIFY(b.manager->tx()->ackPending());
+}
+
+// The pre-pass profile inside the last imported pass, which ends within the
+// minute: after its transmission the sequence waits for the report.
+void enterLastPass(ManagerBench &b)
+{
+    composeAcknowledgedPayload(b, TxManager::PREPASS);
+    TxManager *tx = b.manager->tx();
+    tx->importPrepassData(b.env.writePassFile({ { b.env.now.addSecs(-60), QTime(0, 1, 50) } }));
+    QMetaObject::invokeMethod(tx, "onUtcTimeRefreshOver", Qt::DirectConnection); // the pass is in progress
+    QCOMPARE(tx->nextPassIdx(), qulonglong(1));
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Arrangement)
+Q_DECLARE_METATYPE(Operation)
 
 // The module manager end to end: connection, requests, custom command,
 // answers into the models, against every simulated board over a real port.
@@ -48,9 +145,13 @@ private slots:
     void disconnectInsideWakeUpWait_data();
     void disconnectInsideWakeUpWait();
     void disconnectInsideDownloadLoop();
+    void deletedWhileWaiting_data();
+    void deletedWhileWaiting();
     void nothingHappensWithoutBoard();
     void customCommand();
     void customCommandWaitsLong();
+    void customListQuery_data();
+    void customListQuery();
     void customCommandOfSeveralLinesIsRefused();
     void exportModeCollectsLines();
     void statusLinesOfTheRoamlet();
@@ -65,6 +166,8 @@ private slots:
     void aopLineAddsSatellite();
     void assertRestoresTheClock();
     void sensorAnswers();
+    void outOfRangeValuesAreBounded_data();
+    void outOfRangeValuesAreBounded();
     void txRedundancyFollowsTheProfile();
     void byteListsNeedTheirCount_data();
     void byteListsNeedTheirCount();
@@ -350,7 +453,8 @@ void TestVyxManager::disconnectInsideDownloadLoop()
     // the user disconnects while the download waits, then the server hangs up.
     QSignalSpy disconnections(b.manager.get(), &VyxManager::disconnected);
     QTimer::singleShot(100, b.manager.get(), &VyxManager::disconnect);
-    QTimer::singleShot(200, this, [&] { server.reset(); });
+    // Tied to the server: a download that ends sooner leaves no timer behind.
+    QTimer::singleShot(200, server.get(), [&] { server.reset(); });
     QElapsedTimer clock;
     clock.start();
     QVERIFY(!b.manager->tx()->prepassProfile()->downloadAopData());
@@ -358,6 +462,91 @@ void TestVyxManager::disconnectInsideDownloadLoop()
     QCOMPARE(disconnections.size(), 1);
     QVERIFY(!b.manager->sendAtCmd(Cmd::NEXTPASS, {}, VyxManager::LongTimeout));
     QVERIFY(b.device.requests().isEmpty());
+}
+
+void TestVyxManager::deletedWhileWaiting_data()
+{
+    QTest::addColumn<VyxBoard::Module>("module");
+    QTest::addColumn<bool>("connectFirst");
+    QTest::addColumn<Arrangement>("arrangement");
+    QTest::addColumn<Operation>("operation");
+
+    using M = VyxBoard;
+    const auto row = [](const char *name, M::Module module, const Arrangement &arrangement,
+                        const Operation &operation, bool connectFirst = true) {
+        QTest::newRow(name) << module << connectFirst << arrangement << operation;
+    };
+    row("presence check at wake-up", M::ROAMLET, atWakeUp(false), [](ManagerBench &b) {
+        b.manager->connect(b.device.board(), b.device.portName(), QStringLiteral("Default"));
+    }, false);
+    row("configuration read at wake-up", M::ROAMLET, atWakeUp(), [](ManagerBench &b) { b.manager->getConfig(); });
+    row("identity read", M::MOX, silentAt(Cmd::FW), [](ManagerBench &b) { b.manager->getHwInfo(); });
+    row("custom command", M::VYX1, silentAt(Cmd::ID),
+        [](ManagerBench &b) { b.manager->requestCustomCmd(QStringLiteral("AT+ID=?")); });
+    row("upload", M::ROAMLET, silentAt(Cmd::POS), [](ManagerBench &b) { b.manager->uploadConfig(); });
+    row("next pass", M::VYX2, silentAt(Cmd::NEXTPASS, [](ManagerBench &b) { b.manager->getAopData(); }),
+        [](ManagerBench &b) { b.manager->getSatelliteNextPass(); });
+    row("pass prediction settings", M::ROAMLET, silentAt(Cmd::PREPASS_CFG),
+        [](ManagerBench &b) { b.manager->setPrepassConfig(2, 5.0, 5); });
+    row("orbit-data download", M::VYX2, after(100),
+        [](ManagerBench &b) { b.manager->setAopDataAndConstellationStatus(); });
+    row("export downloading the orbit data", M::MOX, after(100), [](ManagerBench &b) {
+        b.manager->exportConfig(QUrl::fromLocalFile(b.env.dirPath("mox.conf")).toString());
+    });
+    row("sensor settings read", M::ROAMLET, silentAt(Cmd::ALRT_SENS),
+        [](ManagerBench &b) { b.manager->getSensorsConfig(); });
+    row("LoRa settings read", M::ROAMLET, silentAt(Cmd::LORA_DEUI), [](ManagerBench &b) { b.manager->getLoRaConfig(); });
+    row("LoRa settings written", M::ROAMLET, silentAt(Cmd::LORA_AKEY), [](ManagerBench &b) {
+        b.manager->setLoRaConfig(); // the App EUI and key read at connection
+    });
+    row("transmission", M::VYX2, silentAt(Cmd::TX), [](ManagerBench &b) {
+        TxManager *tx = b.manager->tx();
+        tx->setSelectedProfile(TxManager::PERIODIC);
+        tx->addPayloadItem(QStringLiteral("0A0B0C0D0E0F0A0B"));
+        tx->start(1);
+    });
+    row("transmit queue flush", M::MOX, silentAt(Cmd::TXFIFO, runSequence),
+        [](ManagerBench &b) { b.manager->tx()->stop(); });
+    row("module-scheduled start", M::VYX2,
+        silentAt(Cmd::TXFIFO, [](ManagerBench &b) { composeAcknowledgedPayload(b, TxManager::PREPASS_ON_MODULE); }),
+        [](ManagerBench &b) { b.manager->tx()->start(1); });
+    row("report wait at the end of the passes", M::VYX2, afterRequest(Cmd::TX, 300, enterLastPass),
+        [](ManagerBench &b) { b.manager->tx()->start(1); });
+    row("flush after the device's assertion", M::VYX2, silentAt(Cmd::TXFIFO, runSequence), [](ManagerBench &b) {
+        b.device.device().sendLine(QStringLiteral("+ASSERT=radio.c:214 pll lock"));
+        QTRY_VERIFY(!b.manager);
+    });
+    row("disconnection awaiting a report", M::VYX2,
+        after(100, [](ManagerBench &b) { b.manager->tx()->setAckPending(true); }),
+        [](ManagerBench &b) { b.manager->disconnect(); });
+}
+
+void TestVyxManager::deletedWhileWaiting()
+{
+    QFETCH(VyxBoard::Module, module);
+    QFETCH(bool, connectFirst);
+    QFETCH(Arrangement, arrangement);
+    QFETCH(Operation, operation);
+
+    ManagerBench b(module);
+    HttpTestServer server; // the orbit-data service never answers
+    QVERIFY(server.listen());
+    server.setSilent(true);
+    QSettings(QStringLiteral("config.ini"), QSettings::IniFormat)
+            .setValue(QStringLiteral("Prepass/aopWebRequestUrl"), server.url(QStringLiteral("/aop")).toString());
+    QVERIFY(b.start());
+    if (connectFirst)
+        QVERIFY(b.connect());
+    arrangement(b, [&b] { b.manager.reset(); });
+    // A wait that outlives its manager would never return.
+    QTimer watchdog;
+    watchdog.callOnTimeout([] { qFatal("A wait went on after its manager had gone"); });
+    watchdog.start(20000);
+
+    // The manager goes while the operation waits, as when the program ends
+    // then: every wait ends, and nothing of the manager is touched after.
+    operation(b);
+    QVERIFY(!b.manager);
 }
 
 void TestVyxManager::nothingHappensWithoutBoard()
@@ -429,6 +618,55 @@ void TestVyxManager::customCommandWaitsLong()
     QCOMPARE(completions.size(), 0);
 }
 
+void TestVyxManager::customListQuery_data()
+{
+    QTest::addColumn<VyxBoard::Module>("module");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QStringList>("answer"); // up to the line that ends the wait
+    QTest::addColumn<QStringList>("rest"); // what the device sends after it
+
+    const QString aop = QStringLiteral("+AOP=a,2026-1-4T22:29:26Z,7195.6,98.54,327.7,-25.3,100.9,0");
+    // A board without the list's pattern cannot tell its end line: its first line answers.
+    QTest::newRow("VYX1, SAT") << VyxBoard::VYX1 << "AT+SAT=?" << QStringList { "+SAT=A,1,2" }
+                               << QStringList { "+SAT=end" };
+    QTest::newRow("ROAMLET, SAT") << VyxBoard::ROAMLET << "AT+SAT=?" << QStringList { "+SAT=A,1,2" }
+                                  << QStringList { "+SAT=5,3,3", "+SAT=end" };
+    QTest::newRow("VYX1, AOP") << VyxBoard::VYX1 << "AT+AOP=?" << QStringList { aop } << QStringList { "+AOP=end" };
+    QTest::newRow("ROAMLET, TXFIFO") << VyxBoard::ROAMLET << "AT+TXFIFO=?" << QStringList { "+TXFIFO=1,0A0B,0x04" }
+                                     << QStringList { "+TXFIFO=end" };
+    // A list the board knows ends at its end line.
+    QTest::newRow("VYX2, SAT") << VyxBoard::VYX2 << "AT+SAT=?"
+                               << QStringList { "+SAT=A,1,2", "+SAT=5,3,3", "+SAT=end" } << QStringList();
+    QTest::newRow("ROAMLET, AOP") << VyxBoard::ROAMLET << "AT+AOP=?" << QStringList { aop, "+AOP=end" }
+                                  << QStringList();
+}
+
+void TestVyxManager::customListQuery()
+{
+    QFETCH(VyxBoard::Module, module);
+    QFETCH(QString, command);
+    QFETCH(QStringList, answer);
+    QFETCH(QStringList, rest);
+
+    ManagerBench b(module);
+    QVERIFY(b.start());
+    QVERIFY(b.connect());
+    b.device.addReply(command, answer);
+    b.device.setLineInterval(50);
+
+    QVERIFY(b.manager->sendRawCommand(command));
+    QVERIFY(!b.log.contains("[APP] AT command request timeout!"));
+    QVERIFY(b.log.contains(b.deviceTag() + answer.last()));
+
+    // What follows is only logged, and the next request ends on its own answer.
+    if (!rest.isEmpty())
+        b.deliver(rest);
+    b.takeRequests();
+    QVERIFY(b.manager->sendAtCmd(Cmd::ID, {}, VyxManager::DefaultTimeout));
+    QCOMPARE(b.takeRequests(), QStringList { "AT+ID=?" });
+    QVERIFY(!b.log.contains("[APP] AT command request timeout!"));
+}
+
 void TestVyxManager::customCommandOfSeveralLinesIsRefused()
 {
     ManagerBench b(VyxBoard::VYX1);
@@ -479,14 +717,17 @@ void TestVyxManager::statusLinesOfTheRoamlet()
     b.deliver({ "ROAMLET -- BUTTON PUSHED" });
     QVERIFY(b.manager->board()->isAwake());
 
+    // Another long operation runs (a configuration read, say); the restore
+    // confirms an upload only (see tst_deviceconfiguration) and ends nothing else.
     QMetaObject::invokeMethod(b.manager.get(), "setProcessingData", Q_ARG(bool, true), Q_ARG(QString, QString()),
                               Q_ARG(bool, false));
     QVERIFY(b.manager->processingData());
     const qsizetype before = b.log.size();
+    const qsizetype reported = processing.size();
     b.deliver({ "ROAMLET -- PARAMETERS RESTORED" });
-    QVERIFY(!b.manager->processingData());
-    QCOMPARE(processing.last(), (QList<QVariant> { QStringLiteral("Configuration uploaded!"), false }));
-    QCOMPARE(b.appLog(before), QStringList { "[APP] Config uploaded successfully!" });
+    QVERIFY(b.manager->processingData());
+    QCOMPARE(processing.size(), reported);
+    QCOMPARE(b.appLog(before), QStringList());
 }
 
 void TestVyxManager::answersReachTheModels_data()
@@ -620,6 +861,10 @@ void TestVyxManager::answersAreLogged_data()
     row("TX error", M::VYX2, "+TX=3,0A0B", { "A Tx error occured (3)" });
     row("TX negative status", M::MOX, "+TX=-1,0A0B", { "A Tx error occured (-1)" });
     row("ID", M::VYX2, "+ID=0b5e4a7c", {});
+    // Text the device quotes never shows the LoRa App key either.
+    row("ASSERT quoting the App key", M::VYX2, "+ASSERT=lora.c:9 LORA_AKEY=00,11,22",
+        { "VYX ASSERT! lora.c:9 LORA_AKEY=********",
+          "A reset was triggered on device, stopping sequence and restoring UTC time..." });
 }
 
 void TestVyxManager::answersAreLogged()
@@ -764,6 +1009,67 @@ void TestVyxManager::sensorAnswers()
     QVERIFY(!value(SensorModel::DRY_CONTACT, SensorModel::AlertRole).toBool());
     QCOMPARE(value(SensorModel::DRY_CONTACT, SensorModel::ThresholdValuesRole).toString(), QStringLiteral("0"));
     QVERIFY(value(SensorModel::PUSH_BUTTON, SensorModel::AlertRole).toBool());
+}
+
+void TestVyxManager::outOfRangeValuesAreBounded_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<Reading>("reading");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("logged");
+
+    const auto config = [](VyxManager *m) { return m->tx()->prepassProfile()->config(); };
+    const QString prepass = QStringLiteral("+PREPASS_CFG=43.5,1.25,2026-1-5T9:3:7Z,%1,5,80,%2,%3,4.5,%4");
+    const QString days = QStringLiteral("2026-1-7T9:3:7Z");
+    QTest::newRow("prediction of a year") << QStringList { prepass.arg("2027-1-5T9:3:7Z", "5", "900", "20") }
+                                          << Reading([=](VyxManager *m) { return config(m).predictionDuration(); })
+                                          << QVariant(255) << "PREPASS_CFG: 365, 255 taken";
+    QTest::newRow("minimum pass duration beyond 8 bits")
+            << QStringList { prepass.arg(days, "100000000000", "900", "20") }
+            << Reading([=](VyxManager *m) { return config(m).minPassDuration(); }) << QVariant(255)
+            << "PREPASS_CFG: 100000000000, 255 taken";
+    QTest::newRow("negative minimum pass duration")
+            << QStringList { prepass.arg(days, "-3", "900", "20") }
+            << Reading([=](VyxManager *m) { return config(m).minPassDuration(); }) << QVariant(0)
+            << "PREPASS_CFG: -3, 0 taken";
+    QTest::newRow("passes beyond 16 bits") << QStringList { prepass.arg(days, "5", "70000", "20") }
+                                           << Reading([=](VyxManager *m) { return config(m).maxPasses(); })
+                                           << QVariant(65535) << "PREPASS_CFG: 70000, 65535 taken";
+    QTest::newRow("computation step beyond 8 bits")
+            << QStringList { prepass.arg(days, "5", "900", "300") }
+            << Reading([=](VyxManager *m) { return config(m).computationStep(); }) << QVariant(255)
+            << "PREPASS_CFG: 300, 255 taken";
+    QTest::newRow("redundancy beyond 8 bits")
+            << QStringList { "+PREPASS_EN=0", "+VYX_REDUN=300" }
+            << Reading([](VyxManager *m) { return m->tx()->periodicProfile()->redundancy(); }) << QVariant(255)
+            << "VYX_REDUN: 300, 255 taken";
+    QTest::newRow("LoRa redundancy beyond 8 bits")
+            << QStringList { "+LORA_REDUN=256" }
+            << Reading([](VyxManager *m) { return m->tx()->loraConfig()->redundancy(); }) << QVariant(255)
+            << "LORA_REDUN: 256, 255 taken";
+    QTest::newRow("acquisition period beyond 16 bits")
+            << QStringList { "+PACQ=70000" }
+            << Reading([](VyxManager *m) { return m->board()->sensorListModel()->acquisitionPeriod(); })
+            << QVariant(65535) << "PACQ: 70000, 65535 taken";
+}
+
+void TestVyxManager::outOfRangeValuesAreBounded()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(Reading, reading);
+    QFETCH(QVariant, value);
+    QFETCH(QString, logged);
+
+    // A value the field cannot hold takes its nearest bound, never a wrapped
+    // or undefined one, and the log says so.
+    ManagerBench b(VyxBoard::ROAMLET);
+    QVERIFY(b.start());
+    QVERIFY(b.connect());
+    const qsizetype before = b.log.size();
+    b.deliver(lines);
+    QCOMPARE(reading(b.manager.get()).toInt(), value.toInt());
+    QVERIFY2(b.appLog(before).contains("[APP] Out-of-range value in " + logged),
+             qPrintable(b.appLog(before).join('\n')));
 }
 
 void TestVyxManager::txRedundancyFollowsTheProfile()

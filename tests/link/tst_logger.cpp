@@ -1,5 +1,7 @@
+#include "filesizelimit.h"
 #include "logger.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -23,6 +25,8 @@ private slots:
     void exportToAwkwardPaths();
     void exportFailureIsReported_data();
     void exportFailureIsReported();
+    void failedExportKeepsTheOldFile_data();
+    void failedExportKeepsTheOldFile();
 
 private:
     QString lastLog(const std::function<void()> &action);
@@ -174,6 +178,47 @@ void TestLogger::exportFailureIsReported()
     const QString log = lastLog([&] { result = m_logger->exportLogsToFile(url, QStringLiteral("x"), false); });
     QVERIFY(!result);
     QVERIFY2(log.contains(QLatin1String("[APP] Unable to export logs")), qPrintable(log));
+}
+
+void TestLogger::failedExportKeepsTheOldFile_data()
+{
+    QTest::addColumn<int>("logBytes");
+    QTest::addColumn<int>("diskBytes"); // the most a file may grow to
+    // Buffered: the write succeeds and only the last flush fails.
+    QTest::newRow("small export, disk full") << 100 << 10;
+    QTest::newRow("large export, disk full") << 100000 << 50000;
+    QTest::newRow("disk full at once") << 100 << 0;
+}
+
+// An export that cannot be written whole leaves the file it was to replace as
+// it was, and nothing else beside it.
+void TestLogger::failedExportKeepsTheOldFile()
+{
+    QFETCH(int, logBytes);
+    QFETCH(int, diskBytes);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("log.txt"));
+    const QByteArray good("[10:00:00:000] [APP] AT+UDATE=?\n");
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write(good);
+    old.close();
+
+    bool result = true;
+    QString log;
+    {
+        const FileSizeLimit fullDisk { rlim_t(diskBytes) };
+        QVERIFY(fullDisk.isValid());
+        log = lastLog([&] {
+            result = m_logger->exportLogsToFile(QUrl::fromLocalFile(path).toString(), QString(logBytes, 'x'), false);
+        });
+    }
+    QVERIFY(!result);
+    QVERIFY2(log.contains(QLatin1String("[APP] Unable to export logs")), qPrintable(log));
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), good);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "log.txt" });
 }
 
 QTEST_GUILESS_MAIN(TestLogger)

@@ -5,6 +5,9 @@
 #include <QProcess>
 #include <QSslServer>
 #include <QTcpSocket>
+#include <QTimer>
+
+#include <memory>
 
 HttpTestServer::HttpTestServer(QObject *parent)
     : QObject(parent)
@@ -49,6 +52,16 @@ void HttpTestServer::setSilent(bool silent)
     m_silent = silent;
 }
 
+void HttpTestServer::setTrickle(int intervalMs)
+{
+    m_trickleIntervalMs = intervalMs;
+}
+
+void HttpTestServer::setLengthAnnounced(bool announced)
+{
+    m_lengthAnnounced = announced;
+}
+
 QUrl HttpTestServer::url(const QString &pathAndQuery) const
 {
     return QUrl(QStringLiteral("%1://127.0.0.1:%2%3").arg(m_scheme).arg(m_server->serverPort()).arg(pathAndQuery));
@@ -71,12 +84,34 @@ void HttpTestServer::serve(QTcpSocket *socket)
         ++m_requestCount;
         if (m_silent)
             return;
-        QByteArray answer = "HTTP/1.1 " + QByteArray::number(m_status) + " Scripted\r\n";
-        answer += "Content-Type: application/json\r\nContent-Length: " + QByteArray::number(m_body.size())
-                + "\r\nConnection: close\r\n\r\n" + m_body;
-        socket->write(answer);
+        QByteArray head = "HTTP/1.1 " + QByteArray::number(m_status) + " Scripted\r\nContent-Type: application/json\r\n";
+        if (m_lengthAnnounced)
+            head += "Content-Length: " + QByteArray::number(m_body.size()) + "\r\n";
+        head += "Connection: close\r\n\r\n";
+        if (m_trickleIntervalMs > 0) {
+            socket->write(head);
+            trickle(socket, m_body);
+            return;
+        }
+        socket->write(head + m_body);
         socket->disconnectFromHost();
     });
+}
+
+void HttpTestServer::trickle(QTcpSocket *socket, const QByteArray &body)
+{
+    // Parented to the socket: a client that goes away ends the trickle.
+    auto *timer = new QTimer(socket);
+    auto sent = std::make_shared<qsizetype>(0);
+    connect(timer, &QTimer::timeout, socket, [socket, timer, body, sent] {
+        if (*sent >= body.size()) {
+            timer->stop();
+            socket->disconnectFromHost();
+            return;
+        }
+        socket->write(body.mid((*sent)++, 1));
+    });
+    timer->start(m_trickleIntervalMs);
 }
 
 TestCertificate TestCertificate::create(const QString &directory, const QString &name)

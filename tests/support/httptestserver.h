@@ -8,7 +8,9 @@
 #include <QUrl>
 
 // A scripted HTTP or HTTPS server on 127.0.0.1. Every request gets the same
-// scripted answer, or none at all when the server is silent.
+// scripted answer, or none at all when the server is silent. The body can go
+// out a byte at a time (a server that trickles), and without its length (then
+// the end of the connection ends it).
 class HttpTestServer : public QObject
 {
     Q_OBJECT
@@ -23,12 +25,18 @@ public:
 
     void respond(int status, const QByteArray &body);
     void setSilent(bool silent);
+    // The headers at once, then one byte of the body every `intervalMs`; 0 (the
+    // default): the whole answer at once.
+    void setTrickle(int intervalMs);
+    // Whether the answer has a Content-Length header (the default).
+    void setLengthAnnounced(bool announced);
 
     QUrl url(const QString &pathAndQuery = QStringLiteral("/")) const;
     int requestCount() const;
 
 private:
     void serve(QTcpSocket *socket);
+    void trickle(QTcpSocket *socket, const QByteArray &body);
     bool start(QTcpServer *server, const QString &scheme);
 
     QTcpServer *m_server = nullptr;
@@ -36,6 +44,8 @@ private:
     int m_status = 200;
     QByteArray m_body;
     bool m_silent = false;
+    int m_trickleIntervalMs = 0;
+    bool m_lengthAnnounced = true;
     int m_requestCount = 0;
 };
 

@@ -284,19 +284,28 @@ void TestPayloadModel::writtenStatusIsAnnouncedThenRederived_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("written");
     QTest::addColumn<bool>("valid");
+    QTest::addColumn<int>("shownLater"); // what a view created afterwards reads
 
-    QTest::newRow("valid payload made ACTIVE") << "01020304" << int(Payload::ACTIVE) << true;
-    QTest::newRow("valid payload made PENDING") << "01020304" << int(Payload::PENDING) << true;
-    QTest::newRow("invalid payload made NONE") << "010203" << int(Payload::NONE) << false;
-    QTest::newRow("invalid payload made COMPLETE") << "010203" << int(Payload::COMPLETE) << false;
+    QTest::newRow("valid payload made ACTIVE") << "01020304" << int(Payload::ACTIVE) << true << int(Payload::ACTIVE);
+    QTest::newRow("valid payload made PENDING") << "01020304" << int(Payload::PENDING) << true
+                                                << int(Payload::PENDING);
+    QTest::newRow("valid payload made COMPLETE") << "01020304" << int(Payload::COMPLETE) << true
+                                                 << int(Payload::COMPLETE);
+    QTest::newRow("valid payload made NONE") << "01020304" << int(Payload::NONE) << true << int(Payload::NONE);
+    // At rest an invalid payload shows as such.
+    QTest::newRow("invalid payload made NONE") << "010203" << int(Payload::NONE) << false << int(Payload::ERROR);
+    QTest::newRow("invalid payload made COMPLETE") << "010203" << int(Payload::COMPLETE) << false
+                                                   << int(Payload::COMPLETE);
 }
 
-// Views see the status the sequence wrote; the stored status is the check's.
+// Views see the status the sequence wrote, also when they read it later; the
+// stored status the engine checks is the check's.
 void TestPayloadModel::writtenStatusIsAnnouncedThenRederived()
 {
     QFETCH(QString, message);
     QFETCH(int, written);
     QFETCH(bool, valid);
+    QFETCH(int, shownLater);
 
     m_modulation->setModulation(ModulationModel::LDA2);
     m_model->addItem(message, 4);
@@ -310,6 +319,7 @@ void TestPayloadModel::writtenStatusIsAnnouncedThenRederived()
     QCOMPARE(shown, QList<int>({ written }));
     QCOMPARE(signalLog, QStringList({ "changed(0-0:status)", QStringLiteral("checked(0,%1)").arg(int(valid)) }));
     QCOMPARE(m_model->getStatus(0), valid ? Payload::NONE : Payload::ERROR);
+    QCOMPARE(m_model->data(m_model->index(0), PayloadModel::StatusRole).toInt(), shownLater);
 }
 
 void TestPayloadModel::allowedSizeRechecksEveryRow()

@@ -50,6 +50,11 @@ private slots:
     void download_data();
     void download();
     void downloadTimesOutOnASilentServer();
+    void downloadHasADeadline();
+    void downloadBodyIsCapped_data();
+    void downloadBodyIsCapped();
+    void accountOnlyOverHttps_data();
+    void accountOnlyOverHttps();
 
 private:
     void writeConfig(const QString &url);
@@ -244,6 +249,108 @@ void TestPrepassProfile::downloadTimesOutOnASilentServer()
     QVERIFY(timer.elapsed() >= PrepassProfile::DownloadTimeoutMs * 95 / 100 - 50);
     QCOMPARE(finished.size(), 1);
     QCOMPARE(finished.at(0).at(0).toString(), fetchFailed);
+}
+
+// A server that sends a byte now and then never lets the transfer time-out
+// fire; the deadline ends the download all the same.
+void TestPrepassProfile::downloadHasADeadline()
+{
+    HttpTestServer http;
+    QVERIFY(http.listen());
+    http.respond(200, goodDocument);
+    http.setTrickle(100);
+    writeConfig(http.url(QStringLiteral("/uda/resources/allcast")).toString());
+
+    PrepassProfile profile;
+    QCOMPARE(profile.downloadLimits().deadlineMs, 30000);
+    profile.setDownloadLimits({ 1000, profile.downloadLimits().maxBodyBytes });
+    QSignalSpy finished(&profile, &PrepassProfile::aopDataDownloadFinished);
+    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^Error:"));
+    QVERIFY(!profile.downloadAopData());
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished.at(0).at(0).toString(), fetchFailed);
+    QCOMPARE(profile.satelliteAopModel()->rowCount(), 0);
+}
+
+void TestPrepassProfile::downloadBodyIsCapped_data()
+{
+    QTest::addColumn<qint64>("size"); // of the body: a good document padded with blanks
+    QTest::addColumn<bool>("announced");
+    QTest::addColumn<bool>("taken");
+
+    const qint64 cap = 64 * 1024;
+    QTest::newRow("at the cap") << cap << true << true;
+    QTest::newRow("at the cap, length not announced") << cap << false << true;
+    QTest::newRow("one byte over") << cap + 1 << true << false;
+    QTest::newRow("one byte over, length not announced") << cap + 1 << false << false;
+    QTest::newRow("a flood") << qint64(16 * 1024 * 1024) << true << false;
+    QTest::newRow("a flood, length not announced") << qint64(16 * 1024 * 1024) << false << false;
+}
+
+// Over a fast loopback the whole body may arrive between two progress reports:
+// the cap holds all the same.
+void TestPrepassProfile::downloadBodyIsCapped()
+{
+    QFETCH(qint64, size);
+    QFETCH(bool, announced);
+    QFETCH(bool, taken);
+
+    QByteArray body = goodDocument;
+    body.append(QByteArray(size - body.size(), ' '));
+    HttpTestServer http;
+    QVERIFY(http.listen());
+    http.respond(200, body);
+    http.setLengthAnnounced(announced);
+    writeConfig(http.url(QStringLiteral("/uda/resources/allcast")).toString());
+
+    PrepassProfile profile;
+    QCOMPARE(profile.downloadLimits().maxBodyBytes, qint64(4 * 1024 * 1024));
+    profile.setDownloadLimits({ profile.downloadLimits().deadlineMs, 64 * 1024 });
+    QSignalSpy finished(&profile, &PrepassProfile::aopDataDownloadFinished);
+    if (!taken)
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^Error:"));
+    QCOMPARE(profile.downloadAopData(), taken);
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished.at(0).at(0).toString(), taken ? QString() : fetchFailed);
+    QCOMPARE(profile.satelliteAopModel()->rowCount() > 0, taken);
+}
+
+void TestPrepassProfile::accountOnlyOverHttps_data()
+{
+    QTest::addColumn<QString>("address"); // %1: the server's host and port
+    QTest::addColumn<bool>("sent");
+
+    const QString path = QStringLiteral("/uda/resources/allcast");
+    QTest::newRow("no account") << "http://%1" + path + "?application=allcast-app" << true;
+    QTest::newRow("login key capitalised") << "http://%1" + path + "?Login=USER&application=allcast-app" << false;
+    QTest::newRow("password key in capitals") << "http://%1" + path + "?PASSWORD=SECRET" << false;
+    QTest::newRow("percent-encoded key") << "http://%1" + path + "?log%69n=USER" << false;
+    QTest::newRow("scheme in capitals") << "HTTP://%1" + path + "?login=USER" << false;
+    QTest::newRow("user information") << "http://user:secret@%1" + path << false;
+    QTest::newRow("user name only") << "http://user@%1" + path << false;
+}
+
+// The account must never travel in the clear, however the address spells it.
+void TestPrepassProfile::accountOnlyOverHttps()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, sent);
+
+    HttpTestServer http;
+    QVERIFY(http.listen());
+    http.respond(200, goodDocument);
+    writeConfig(address.arg(QStringLiteral("127.0.0.1:") + QString::number(http.url().port())));
+
+    PrepassProfile profile;
+    QSignalSpy finished(&profile, &PrepassProfile::aopDataDownloadFinished);
+    if (!sent)
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(".*"));
+    QCOMPARE(profile.downloadAopData(), sent);
+    QCOMPARE(http.requestCount(), sent ? 1 : 0);
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished.at(0).at(0).toString(),
+             sent ? QString()
+                  : QStringLiteral("Unable to fetch AOP data: the server address carries an account but is not https."));
 }
 
 QTEST_GUILESS_MAIN(TestPrepassProfile)

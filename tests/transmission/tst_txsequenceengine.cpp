@@ -3,6 +3,7 @@
 #include "utils.h"
 
 #include <QElapsedTimer>
+#include <QSettings>
 #include <QSignalSpy>
 
 // Timelines of transmission sequences. The computer clock is frozen and the
@@ -23,6 +24,8 @@ private slots:
     void reportText();
     void reportWithoutAwaitedReport();
     void invalidPayloadStopsAtPreviousCompletion();
+    void invalidPayloadIsNeverSent_data();
+    void invalidPayloadIsNeverSent();
 
     // Pre-pass profile.
     void prepassStart_data();
@@ -284,6 +287,53 @@ void TestTxSequenceEngine::invalidPayloadStopsAtPreviousCompletion()
     QVERIFY(!tx->sequenceRunning());
     QVERIFY(!tx->ackPending());
     QCOMPARE(m_bench->scheduleInterval(), -1);
+}
+
+void TestTxSequenceEngine::invalidPayloadIsNeverSent_data()
+{
+    QTest::addColumn<int>("profile");
+    QTest::addColumn<QString>("stored"); // the second payload, as the settings store holds it
+    QTest::addColumn<int>("modulation");
+
+    const QString injected = QStringLiteral("0A0B0C0D\r\nAT+RST=");
+    const int any = ModulationModel::UNKNOWN;
+    QTest::newRow("periodic, a second command") << int(TxManager::PERIODIC) << injected << any;
+    QTest::newRow("prepass, a second command") << int(TxManager::PREPASS) << injected << any;
+    QTest::newRow("periodic, a parameter") << int(TxManager::PERIODIC) << "0A0B,0x4" << any;
+    QTest::newRow("periodic, a size the modulation refuses") << int(TxManager::PERIODIC) << "112233"
+                                                              << int(ModulationModel::LDA2);
+}
+
+// The schedule moves on to the next payload whether or not the report of the
+// one before came: the payload is checked right before it is sent.
+void TestTxSequenceEngine::invalidPayloadIsNeverSent()
+{
+    QFETCH(int, profile);
+    QFETCH(QString, stored);
+    QFETCH(int, modulation);
+
+    QSettings().setValue(QStringLiteral("Payloads/msg0"), P0);
+    QSettings().setValue(QStringLiteral("Payloads/msg1"), stored);
+    TxManager *tx = makeTx(TxManager::Profile(profile), {});
+    tx->modulationModel()->setModulation(ModulationModel::Modulation(modulation));
+    QCOMPARE(tx->payloadListModel()->getMessage(1), stored);
+    QCOMPARE(tx->payloadListModel()->getStatus(1), Payload::ERROR);
+    tx->periodicProfile()->setRedundancy(1);
+    tx->payloadListModel()->setRedundancy(0, 1);
+    importPasses({ { m_bench->now.addSecs(-60), QTime(0, 15) } });
+    m_bench->advanceSecs(0);
+    QSignalSpy errors(tx, &TxManager::txErrorOccured);
+    QSignalSpy stopped(tx, &TxManager::sequenceStopped);
+
+    tx->start(1);
+    QCOMPARE(m_bench->sent(), QStringList { P0 });
+    m_bench->fireSchedule(); // no report of P0 came
+
+    QCOMPARE(m_bench->sent(), QStringList { P0 });
+    QCOMPARE(errors.size(), 1);
+    QVERIFY(errors.first().at(0).toString().startsWith(QStringLiteral("Payload P1 (") + stored + ")"));
+    QCOMPARE(stopped.size(), 1);
+    QVERIFY(!tx->sequenceRunning());
 }
 
 void TestTxSequenceEngine::prepassStart_data()
@@ -767,7 +817,9 @@ void TestTxSequenceEngine::repeatEndAfterPassesUsedUp()
 void TestTxSequenceEngine::failedTransmission_data()
 {
     QTest::addColumn<int>("profile");
-    QTest::addColumn<QString>("how"); // refused: the callback fails; report: the module reports another text
+    // refused: the callback fails; report: the module reports another text;
+    // failure: the module reports that the transmission failed
+    QTest::addColumn<QString>("how");
     QTest::addColumn<int>("redundancy");
     QTest::addColumn<bool>("stops");
 
@@ -776,6 +828,10 @@ void TestTxSequenceEngine::failedTransmission_data()
     QTest::newRow("module, queueing refused") << int(TxManager::PREPASS_ON_MODULE) << "refused" << 1 << true;
     QTest::newRow("periodic, last reported wrong") << int(TxManager::PERIODIC) << "report" << 1 << true;
     QTest::newRow("periodic, earlier refused") << int(TxManager::PERIODIC) << "refused" << 2 << false;
+    QTest::newRow("periodic, last failed") << int(TxManager::PERIODIC) << "failure" << 1 << true;
+    QTest::newRow("prepass, last failed") << int(TxManager::PREPASS) << "failure" << 1 << true;
+    QTest::newRow("module, queued payload failed") << int(TxManager::PREPASS_ON_MODULE) << "failure" << 1 << true;
+    QTest::newRow("periodic, earlier failed") << int(TxManager::PERIODIC) << "failure" << 2 << false;
 }
 
 void TestTxSequenceEngine::failedTransmission()
@@ -795,9 +851,11 @@ void TestTxSequenceEngine::failedTransmission()
     QSignalSpy errors(tx, &TxManager::txErrorOccured);
 
     tx->start(1);
+    QTRY_COMPARE(m_bench->sent().size(), 1);
     if (how == QLatin1String("report"))
         tx->processTxResponse(P1);
-    QTRY_COMPARE(m_bench->sent().size(), 1);
+    else if (how == QLatin1String("failure"))
+        tx->processTxFailure();
     QTest::qWait(20);
 
     if (how == QLatin1String("refused"))

@@ -179,12 +179,18 @@ void SimulatedBoard::sendDue()
     const qint64 now = m_clock.elapsed();
     while (!m_outbox.isEmpty() && m_outbox.head().due <= now) {
         const Outgoing next = m_outbox.dequeue();
+        // Sent late (a busy event loop): what follows moves on as much, so
+        // that the pauses between lines hold and late lines never bunch up.
+        const qint64 lag = now - next.due;
+        for (Outgoing &later : m_outbox)
+            later.due += lag;
         if (next.hangUp) {
             m_outbox.clear();
             m_device.hangUp();
             return;
         }
         m_device.sendRaw(next.bytes);
+        emit sent(next.bytes);
     }
     if (!m_outbox.isEmpty())
         m_sendTimer->start(int(m_outbox.head().due - now));

@@ -69,6 +69,8 @@ public:
 
 signals:
     void requestReceived(const QString &request);
+    // Bytes written to the line in one go (a line, a byte, or a whole answer).
+    void sent(const QByteArray &bytes);
 
 private:
     struct Outgoing

@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QThread>
 #include <QtTest>
 
 #include <memory>
@@ -24,6 +25,7 @@ private slots:
     void roamletSleepCycle();
     void roamletResetRestoresParameters();
     void lateAnswersKeepTheirOrder();
+    void multiLineAnswersArePaced_data();
     void multiLineAnswersArePaced();
     void exactRepliesComeFirst();
     void answersGoOutByteByByte();
@@ -161,19 +163,42 @@ void TestSimulatedBoard::lateAnswersKeepTheirOrder()
     QVERIFY(clock.elapsed() >= 140);
 }
 
+void TestSimulatedBoard::multiLineAnswersArePaced_data()
+{
+    QTest::addColumn<int>("stallMs");
+    QTest::newRow("idle program") << 0;
+    // A loaded machine: the program is held up longer than the line interval
+    // right after the first line.
+    QTest::newRow("program held up") << 250;
+}
+
+// Paced means that every line is read on its own before the board sends the
+// next one, however late the event loop gets to the board's timer.
 void TestSimulatedBoard::multiLineAnswersArePaced()
 {
+    QFETCH(int, stallMs);
+
     open(VyxBoard::MOX);
     const QStringList table = m_board->script().answer(QStringLiteral("AT+AOP=?"));
-    QVERIFY(table.size() > 1);
+    QVERIFY(table.size() > 2);
     QCOMPARE(table.last(), QStringLiteral("+AOP=end"));
 
     m_board->setLineInterval(100);
+    QSignalSpy sent(m_board.get(), &SimulatedBoard::sent);
+    QList<qsizetype> sentWhenRead;
+    connect(m_link.get(), &SerialPortManager::doneReading, this, [&] {
+        sentWhenRead.append(sent.size());
+        if (sentWhenRead.size() == 1)
+            QThread::msleep(stallMs);
+    });
     m_link->write("AT+AOP=?\r\n");
-    QTRY_COMPARE(received().size(), 1);
-    QTest::qWait(50);
-    QCOMPARE(received().size(), 1);
     QTRY_COMPARE(received(), table);
+
+    QCOMPARE(sent.size(), table.size());
+    QList<qsizetype> oneByOne;
+    for (qsizetype line = 1; line <= table.size(); ++line)
+        oneByOne.append(line);
+    QCOMPARE(sentWhenRead, oneByOne);
 }
 
 void TestSimulatedBoard::exactRepliesComeFirst()
