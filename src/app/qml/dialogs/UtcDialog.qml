@@ -41,7 +41,6 @@ MessageDialog {
     component DateTumbler: C.Tumbler {
         implicitWidth: 60
         implicitHeight: 150
-        focusPolicy: Qt.StrongFocus
         // Spelled out: an inline component does not wrap a delegate by itself.
         delegate: Component {
             TumblerDelegate {}

@@ -202,6 +202,7 @@ ColumnLayout {
             objectName: "loraTab"
             text: qsTr("LoRa connectivity")
             shown: view.roamlet
+            hoverEnabled: true
 
             C.Popup {
                 objectName: "loraTabPopup"
@@ -517,128 +518,132 @@ ColumnLayout {
         }
 
         // ---- LoRa connectivity -----------------------------------------------
+        // The stack shows and hides its pages: what the board offers shows inside.
         ColumnLayout {
             objectName: "loraPage"
 
-            id: loraPage
+            ColumnLayout {
+                id: loraPage
+                objectName: "loraContent"
 
-            readonly property bool stackIntegrated: VyxManager.board !== null && VyxManager.board.loraStackIntegrated
+                readonly property bool stackIntegrated: VyxManager.board !== null && VyxManager.board.loraStackIntegrated
 
-            visible: VyxManager.board !== null && VyxManager.board.loraCompatible
+                visible: VyxManager.board !== null && VyxManager.board.loraCompatible
 
-            T.Label {
-                objectName: "loraMinVersionLabel"
-                visible: !loraPage.stackIntegrated
-                text: qsTr("Support of LoRa connectivity is available on version >= ")
-                      + (VyxManager.board ? VyxManager.board.loraMinVersion : "")
-            }
-
-            RowLayout {
-                enabled: loraPage.stackIntegrated
-
-                T.GetButton {
-                    objectName: "loraGetButton"
-                    onClicked: VyxManager.getLoRaConfig()
+                T.Label {
+                    objectName: "loraMinVersionLabel"
+                    visible: !loraPage.stackIntegrated
+                    text: qsTr("Support of LoRa connectivity is available on version >= ")
+                          + (VyxManager.board ? VyxManager.board.loraMinVersion : "")
                 }
-                SettingCheckBox {
-                    id: loraBox
-                    objectName: "loraEnabledCheckBox"
-                    text: qsTr("LoRa connectivity")
-                    checked: VyxManager.tx.loraEnabled
-                    onToggled: VyxManager.tx.loraEnabled = checked
-                }
-                SettingCheckBox {
-                    id: ackBox
-                    objectName: "loraAckCheckBox"
-                    text: qsTr("ACK")
-                    visible: loraBox.checked
-                    checked: VyxManager.tx.loraConfig.ackEnabled
-                    onToggled: VyxManager.tx.loraConfig.ackEnabled = checked
-                    C.ToolTip.text: qsTr("Ask for CONFIRMED message or not. If ACK is enabled, the Tx redundancy is not used")
-                    C.ToolTip.visible: hovered
-                    C.ToolTip.delay: 500
-                    C.ToolTip.timeout: 4000
-                }
+
                 RowLayout {
-                    visible: !ackBox.checked
+                    enabled: loraPage.stackIntegrated
 
-                    T.Label {
-                        text: "➔  "
+                    T.GetButton {
+                        objectName: "loraGetButton"
+                        onClicked: VyxManager.getLoRaConfig()
                     }
-                    T.Label {
-                        text: qsTr("Redundancy")
+                    SettingCheckBox {
+                        id: loraBox
+                        objectName: "loraEnabledCheckBox"
+                        text: qsTr("LoRa connectivity")
+                        checked: VyxManager.tx.loraEnabled
+                        onToggled: VyxManager.tx.loraEnabled = checked
                     }
-                    NumberField {
-                        objectName: "loraRedundancyField"
-                        C.ToolTip.text: qsTr("Repeat a Tx payload X times")
-                        validator: T.IntValidator {
-                            bottom: 1
-                            top: 10
+                    SettingCheckBox {
+                        id: ackBox
+                        objectName: "loraAckCheckBox"
+                        text: qsTr("ACK")
+                        visible: loraBox.checked
+                        checked: VyxManager.tx.loraConfig.ackEnabled
+                        onToggled: VyxManager.tx.loraConfig.ackEnabled = checked
+                        C.ToolTip.text: qsTr("Ask for CONFIRMED message or not. If ACK is enabled, the Tx redundancy is not used")
+                        C.ToolTip.visible: hovered
+                        C.ToolTip.delay: 500
+                        C.ToolTip.timeout: 4000
+                    }
+                    RowLayout {
+                        visible: !ackBox.checked
+
+                        T.Label {
+                            text: "➔  "
                         }
-                        text: String(VyxManager.tx.loraConfig.redundancy)
-                        onValueEdited: (value) => VyxManager.tx.loraConfig.redundancy = value
-                    }
-                    UnitLabel {
-                        text: qsTr("time(s)")
-                    }
-                }
-            }
-
-            GridLayout {
-                objectName: "loraKeysGrid"
-                Layout.topMargin: 8
-                columns: 2
-                columnSpacing: 10
-                enabled: loraPage.stackIntegrated
-                visible: loraBox.checked
-
-                T.Label {
-                    text: qsTr("Dev EUI")
-                }
-                RowLayout {
-                    T.TextEdit {
-                        id: devEuiDisplay
-                        objectName: "devEuiDisplay"
-                        text: HexText.spaced(VyxManager.tx.loraConfig.devEui)
-                    }
-                    T.CopyToolButton {
-                        objectName: "devEuiCopyButton"
-                        inputTextEdit: devEuiDisplay
-                    }
-                    HelpButton {
-                        C.ToolTip.text: qsTr("The device EUI depends on the board HW and cannot be changed")
+                        T.Label {
+                            text: qsTr("Redundancy")
+                        }
+                        NumberField {
+                            objectName: "loraRedundancyField"
+                            C.ToolTip.text: qsTr("Repeat a Tx payload X times")
+                            validator: T.IntValidator {
+                                bottom: 1
+                                top: 10
+                            }
+                            text: String(VyxManager.tx.loraConfig.redundancy)
+                            onValueEdited: (value) => VyxManager.tx.loraConfig.redundancy = value
+                        }
+                        UnitLabel {
+                            text: qsTr("time(s)")
+                        }
                     }
                 }
 
-                T.Label {
-                    text: qsTr("App EUI")
-                }
-                KeyRow {
-                    objectName: "appEuiRow"
-                    name: "appEui"
-                    value: VyxManager.tx.loraConfig.appEui
-                    shownValue: HexText.spaced(value)
-                    pattern: /[0-9a-fA-F]{16}/
-                    editTooltip: qsTr("Update App EUI")
-                    editing: view.onAppEuiEditing
-                    onEditingRequested: (editing) => view.onAppEuiEditing = editing
-                    onValueSet: (value) => VyxManager.tx.loraConfig.appEui = value
-                }
+                GridLayout {
+                    objectName: "loraKeysGrid"
+                    Layout.topMargin: 8
+                    columns: 2
+                    columnSpacing: 10
+                    enabled: loraPage.stackIntegrated
+                    visible: loraBox.checked
 
-                T.Label {
-                    text: qsTr("App Key")
-                }
-                KeyRow {
-                    objectName: "appKeyRow"
-                    name: "appKey"
-                    value: VyxManager.tx.loraConfig.appKey
-                    shownValue: KeyMask.masked(value)
-                    secret: true
-                    pattern: /[0-9a-fA-F]{32}/
-                    editTooltip: qsTr("Update App Key")
-                    editing: view.onAppKeyEditing
-                    onEditingRequested: (editing) => view.onAppKeyEditing = editing
-                    onValueSet: (value) => VyxManager.tx.loraConfig.appKey = value
+                    T.Label {
+                        text: qsTr("Dev EUI")
+                    }
+                    RowLayout {
+                        T.TextEdit {
+                            id: devEuiDisplay
+                            objectName: "devEuiDisplay"
+                            text: HexText.spaced(VyxManager.tx.loraConfig.devEui)
+                        }
+                        T.CopyToolButton {
+                            objectName: "devEuiCopyButton"
+                            inputTextEdit: devEuiDisplay
+                        }
+                        HelpButton {
+                            C.ToolTip.text: qsTr("The device EUI depends on the board HW and cannot be changed")
+                        }
+                    }
+
+                    T.Label {
+                        text: qsTr("App EUI")
+                    }
+                    KeyRow {
+                        objectName: "appEuiRow"
+                        name: "appEui"
+                        value: VyxManager.tx.loraConfig.appEui
+                        shownValue: HexText.spaced(value)
+                        pattern: /[0-9a-fA-F]{16}/
+                        editTooltip: qsTr("Update App EUI")
+                        editing: view.onAppEuiEditing
+                        onEditingRequested: (editing) => view.onAppEuiEditing = editing
+                        onValueSet: (value) => VyxManager.tx.loraConfig.appEui = value
+                    }
+
+                    T.Label {
+                        text: qsTr("App Key")
+                    }
+                    KeyRow {
+                        objectName: "appKeyRow"
+                        name: "appKey"
+                        value: VyxManager.tx.loraConfig.appKey
+                        shownValue: KeyMask.masked(value)
+                        secret: true
+                        pattern: /[0-9a-fA-F]{32}/
+                        editTooltip: qsTr("Update App Key")
+                        editing: view.onAppKeyEditing
+                        onEditingRequested: (editing) => view.onAppKeyEditing = editing
+                        onValueSet: (value) => VyxManager.tx.loraConfig.appKey = value
+                    }
                 }
             }
         }
@@ -669,6 +674,12 @@ ColumnLayout {
         function cancel() {
             field.text = value
             editingRequested(false)
+        }
+
+        // An edit finished on an empty field keeps the value in force.
+        function finishEditing() {
+            if (field.text.length === 0)
+                field.text = value
         }
 
         function set() {
@@ -707,7 +718,16 @@ ColumnLayout {
             validator: RegularExpressionValidator {
                 regularExpression: row.pattern
             }
-            onEditingFinished: if (text.length === 0) text = row.value
+            // Return on an empty field finishes no edit for the validator: seen here.
+            Keys.onReturnPressed: (event) => {
+                row.finishEditing()
+                event.accepted = false
+            }
+            Keys.onEnterPressed: (event) => {
+                row.finishEditing()
+                event.accepted = false
+            }
+            onActiveFocusChanged: if (!activeFocus) row.finishEditing()
         }
         T.SetButton {
             objectName: row.name + "SetButton"
