@@ -193,7 +193,7 @@ void TestControls::outsideTextIsShownAsText()
     QVERIFY(m_bench->click(QStringLiteral("connectButton")));
     QObject *error = m_bench->object(QStringLiteral("serialErrorDialog"));
     QTRY_VERIFY(UiTestBench::isShown(error));
-    QQuickItem *title = m_bench->item(QStringLiteral("dialogTitle"));
+    QQuickItem *title = m_bench->item(QStringLiteral("serialErrorDialogTitle"));
     QCOMPARE(title->property("text").toString(), QStringLiteral("Unable to open port ") + port);
     QCOMPARE(title->property("textFormat").toInt(), int(Qt::PlainText));
     QVERIFY(m_bench->click(m_bench->itemWithText(error, QStringLiteral("OK"))));

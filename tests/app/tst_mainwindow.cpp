@@ -227,7 +227,7 @@ void TestMainWindow::hangUpShowsTheSerialError()
     QTRY_VERIFY(UiTestBench::isShown(error));
     QCOMPARE(error->property("title").toString(),
              QStringLiteral("The evaluation kit is not reachable, it may have been unplugged"));
-    QCOMPARE(m_bench->item(QStringLiteral("dialogTitle"))->property("text").toString(),
+    QCOMPARE(m_bench->item(QStringLiteral("serialErrorDialogTitle"))->property("text").toString(),
              error->property("title").toString());
     QVERIFY(m_bench->click(m_bench->itemWithText(error, QStringLiteral("OK"))));
     QTRY_VERIFY(!error->property("visible").toBool());

@@ -21,20 +21,13 @@ Item {
     signal windowOpened(int layoutId)
     signal windowClosed(int layoutId)
 
-    function columnOf(layoutId) {
-        return layoutId === 1 ? secondColumn : thirdColumn
-    }
-
-    // A column whose panes are all away in their windows gives its room to the
-    // others.
-    onWindowOpened: (layoutId) => {
-        const column = columnOf(layoutId)
-        let shown = false
-        for (let i = 0; i < column.children.length; ++i)
-            shown = shown || column.children[i].visible
-        column.visible = shown
-    }
-    onWindowClosed: (layoutId) => columnOf(layoutId).visible = true
+    // A dashboard pane shows while its board calls for it and its view is not
+    // away in its own window; a column whose panes all hide gives its room to
+    // the others.
+    readonly property bool logPaneShown: !logView.inWindow
+    readonly property bool rxPaneShown: g_vyx2ModuleSelected && !rxView.inWindow // qmllint disable unqualified
+    readonly property bool txPaneShown: !g_roamletModuleSelected && !txView.inWindow // qmllint disable unqualified
+    readonly property bool sensorPaneShown: g_roamletModuleSelected && !sensorView.inWindow // qmllint disable unqualified
 
     GridLayout {
         id: grid
@@ -152,6 +145,7 @@ Item {
             Layout.preferredWidth: grid.width * (dashboard.largeDisplay ? 0.35 : 0.55)
             Layout.preferredHeight: grid.height
             spacing: Style.size.panelMargin
+            visible: dashboard.logPaneShown || dashboard.rxPaneShown
 
             T.Pane {
                 id: logPane
@@ -160,8 +154,11 @@ Item {
                 Layout.fillHeight: true
                 Layout.preferredHeight: 0.6 * secondColumn.height
                 bottomPadding: Style.size.panelPadding
+                visible: dashboard.logPaneShown
                 mView: [
                     LogView {
+                        id: logView
+                        objectName: "logView"
                         anchors.fill: parent
                         mParentPane: logPane
                         onWindowOpened: (layoutId) => dashboard.windowOpened(layoutId)
@@ -177,9 +174,11 @@ Item {
                 Layout.fillHeight: true
                 Layout.preferredHeight: 0.4 * secondColumn.height
                 bottomPadding: Style.size.panelPadding
-                visible: g_vyx2ModuleSelected // qmllint disable unqualified
+                visible: dashboard.rxPaneShown
                 mView: [
                     RxView {
+                        id: rxView
+                        objectName: "rxView"
                         anchors.fill: parent
                         mParentPane: rxPane
                         onWindowOpened: (layoutId) => dashboard.windowOpened(layoutId)
@@ -200,6 +199,7 @@ Item {
             Layout.preferredWidth: grid.width * (dashboard.largeDisplay ? 0.35 : 0.55)
             Layout.preferredHeight: grid.height
             spacing: Style.size.panelMargin
+            visible: dashboard.txPaneShown || dashboard.sensorPaneShown
 
             T.Pane {
                 id: txPane
@@ -207,9 +207,11 @@ Item {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 Layout.topMargin: dashboard.largeDisplay ? 0 : Style.size.panelPadding
-                visible: !g_roamletModuleSelected // qmllint disable unqualified
+                visible: dashboard.txPaneShown
                 mView: [
                     TxView {
+                        id: txView
+                        objectName: "txView"
                         anchors.fill: parent
                         mParentPane: txPane
                         onWindowOpened: (layoutId) => dashboard.windowOpened(layoutId)
@@ -224,9 +226,11 @@ Item {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 Layout.topMargin: dashboard.largeDisplay ? 0 : Style.size.panelPadding
-                visible: g_roamletModuleSelected // qmllint disable unqualified
+                visible: dashboard.sensorPaneShown
                 mView: [
                     SensorView {
+                        id: sensorView
+                        objectName: "sensorView"
                         anchors.fill: parent
                         mParentPane: sensorPane
                         onWindowOpened: (layoutId) => dashboard.windowOpened(layoutId)

@@ -340,6 +340,11 @@ SimulatedBoard *UiTestBench::connectBoard(VyxBoard::Module module, WakeUp wakeUp
 
 bool UiTestBench::pressConnect(SimulatedBoard *board)
 {
+    // Right after a disconnection the page stack still slides the
+    // connection page in: a click would miss its controls.
+    QObject *stack = object(QStringLiteral("pageStack"));
+    if (!stack || !QTest::qWaitFor([stack] { return !stack->property("busy").toBool(); }))
+        return false;
     const QString key = QString::fromLatin1(QMetaEnum::fromType<VyxBoard::Module>().valueToKey(board->board()));
     return click(QStringLiteral("boardRadio") + key) && chooseInCombo(QStringLiteral("portCombo"), board->portName())
             && click(QStringLiteral("connectButton"));

@@ -12,7 +12,7 @@ C.Dialog {
     anchors.centerIn: C.Overlay.overlay
 
     header: C.Label {
-        objectName: "dialogTitle"
+        objectName: dialog.objectName + "Title"
         text: dialog.title
         textFormat: Text.PlainText
         visible: dialog.title.length > 0

@@ -19,6 +19,12 @@ C.ApplicationWindow {
     // disconnection releases the board, set again when the next one comes.
     property bool followingBoard: true
 
+    // Every window has its own dialogs: those of a panel window are named
+    // after the window, so that each can be told from the main window's.
+    function dialogName(name) {
+        return mIsMainWindow ? name : objectName + name.charAt(0).toUpperCase() + name.slice(1)
+    }
+
     title: qsTr(Qt.application.name)
     font.family: barlow.name
 
@@ -34,7 +40,7 @@ C.ApplicationWindow {
 
     MessageDialog {
         id: serialErrorDialog
-        objectName: "serialErrorDialog"
+        objectName: window.dialogName("serialErrorDialog")
         standardButtons: C.Dialog.Ok
         onAccepted: {
             window.followingBoard = false
@@ -44,7 +50,7 @@ C.ApplicationWindow {
 
     MessageDialog {
         id: wakeUpDialog
-        objectName: "wakeUpDialog"
+        objectName: window.dialogName("wakeUpDialog")
         title: qsTr("Please press wake up button")
         standardButtons: C.Dialog.Cancel
         onRejected: VyxManager.cancelModuleRequest()

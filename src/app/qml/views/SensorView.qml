@@ -4,9 +4,9 @@ import "../types" as T
 
 // The Roamlet's sensors (third dashboard column).
 // A panel view: it sits in mParentPane, the dashboard pane that holds it,
-// and can move into a window of its own; it then emits windowOpened(layoutId)
-// and, back in its pane, windowClosed(layoutId), which the dashboard
-// forwards as its own.
+// and its expand button moves it into a window of its own; it then emits
+// windowOpened(layoutId) and, back in its pane, windowClosed(layoutId), which
+// the dashboard forwards as its own.
 ColumnLayout {
     id: view
 
@@ -15,15 +15,41 @@ ColumnLayout {
     readonly property int layoutId: 2
     readonly property string viewTitle: qsTr("Sensors config")
 
+    // In its own window, not in its dashboard pane.
+    readonly property bool inWindow: panelWindow.visible
+
     signal windowOpened(int layoutId)
     signal windowClosed(int layoutId)
 
     clip: true
 
-    T.Label {
-        text: view.viewTitle
+    RowLayout {
+        objectName: "sensorViewHeader"
+        Layout.fillWidth: true
+        spacing: 0
+
+        T.Label {
+            text: view.viewTitle
+        }
+        T.ExpandButton {
+            objectName: "sensorViewExpandButton"
+            panelWindow: panelWindow
+        }
+        Item {
+            Layout.fillWidth: true
+        }
     }
     Item {
         Layout.fillHeight: true
+    }
+
+    T.PanelWindow {
+        id: panelWindow
+        objectName: "sensorViewWindow"
+        view: view
+        parentPane: view.mParentPane
+        title: view.viewTitle
+        onViewExpanded: view.windowOpened(view.layoutId)
+        onViewReturned: view.windowClosed(view.layoutId)
     }
 }
