@@ -32,24 +32,35 @@ QString passLine(const QString &satellite, const QDateTime &start, const QString
             + QLatin1Char('\n');
 }
 
-// An orbit-data document of `count` satellites, identifiers A, B, ...; the
-// second has its downlink off and a name with markup.
-QByteArray orbitDocument(int count)
+// An orbit-data document of satellites with these names, identifiers A, B, ...;
+// the one at `downlinkOff` has its downlink transmitter off.
+QByteArray orbitDocument(const QStringList &names, int downlinkOff)
 {
     QStringList satellites;
-    for (int i = 0; i < count; ++i) {
-        const QString name = i == 1 ? QStringLiteral("<b>MB</b>") : QStringLiteral("S%1").arg(i);
-        const QString downlink = i == 1 ? QStringLiteral("Downlink transmitter OFF") : QStringLiteral("ARGOS-4 TX ON");
+    for (int i = 0; i < names.size(); ++i) {
+        const QString downlink = i == downlinkOff ? QStringLiteral("Downlink transmitter OFF")
+                                                  : QStringLiteral("ARGOS-4 TX ON");
         satellites << QStringLiteral(R"({ "satellite": "%1",
             "broadcastedStatus": { "allcastIdent": "%2", "downlinkStatus": "%3", "operatingStatus": "ARGOS-4 payload" },
             "aop": { "date": "2023-03-02_23:20:21", "semiMajorAxis": 7195.6, "semiMajorAxisDrift": -0.09,
                      "inclination": 98.54, "ascendantNodeLongitude": 327.7, "ascendantNodeDrift": -25.3,
                      "orbitalPeriod": 100.9 } })")
-                              .arg(name, QChar('A' + i), downlink);
+                              .arg(names.at(i), QChar('A' + i), downlink);
     }
     return QStringLiteral(R"({ "creationDate": "2023-03-03_12:00:00", "satellitesInformation": [ %1 ] })")
             .arg(satellites.join(','))
             .toUtf8();
+}
+
+// A constellation of `count` satellites S0, S1, ...; the second, its downlink
+// off, has a name with markup.
+QByteArray constellation(int count)
+{
+    QStringList names;
+    for (int i = 0; i < count; ++i)
+        names << QStringLiteral("S%1").arg(i);
+    names[1] = QStringLiteral("<b>MB</b>");
+    return orbitDocument(names, 1);
 }
 
 QQuickItem *findItem(QQuickItem *root, const QString &objectName)
@@ -136,7 +147,7 @@ void TestPrepassView::init()
 {
     m_server = std::make_unique<HttpTestServer>();
     QVERIFY(m_server->listen());
-    m_server->respond(200, orbitDocument(2));
+    m_server->respond(200, constellation(2));
 
     m_bench = std::make_unique<UiTestBench>();
     m_bench->setSetting(QStringLiteral("firstVisit"), false);
@@ -398,71 +409,62 @@ void TestPrepassView::importedPassesFollowTheClock()
 {
     QVERIFY(connectWith(VyxBoard::VYX2, TxManager::PREPASS));
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    const QDateTime soon = now.addSecs(3);
+    const QDateTime start = QDateTime(now.date(), QTime(now.time().hour(), now.time().minute()), Qt::UTC).addSecs(3600);
     QVERIFY(!writeDocument(QStringLiteral("passes.csv"),
-                           CsvHeader + passLine("MB", now.addSecs(7200), "00:12:00", "0")
-                                   + passLine("MA", soon, "00:10:00", "45.5")
-                                   + passLine("<b>X</b>", now.addSecs(3600), "00:08:30", "12.25"))
+                           CsvHeader + passLine("MB", start.addSecs(7200), "00:12:00", "0")
+                                   + passLine("MA", start, "00:10:00", "45.5")
+                                   + passLine("<b>X</b>", start.addSecs(3600), "00:08:30", "12.25"))
                     .isEmpty());
     importThroughTheDialog(QStringLiteral("passes.csv"));
 
     QTRY_VERIFY(!shown(QStringLiteral("importBusy")));
     QVERIFY(!shown(QStringLiteral("noPassData")));
     QCOMPARE(item(QStringLiteral("importedPassList"))->property("count").toInt(), 3);
+    const auto row = [this](int index) { return passRow(QStringLiteral("importedPassList"), index); };
+    QVERIFY(row(0) && row(1) && row(2));
     // Sorted by start; names as written, never markup; no orbit data yet.
-    QQuickItem *first = passRow(QStringLiteral("importedPassList"), 0);
-    QQuickItem *second = passRow(QStringLiteral("importedPassList"), 1);
-    QQuickItem *third = passRow(QStringLiteral("importedPassList"), 2);
-    QVERIFY(first && second && third);
-    QCOMPARE(cell(first, 0), QStringLiteral("MA"));
-    QCOMPARE(cell(first, 1), QStringLiteral("NA"));
-    QCOMPARE(cell(first, 2), QStringLiteral("45.50"));
-    QCOMPARE(cell(first, 3), QLocale::c().toString(soon, QStringLiteral("ddd MMM d, hh:mm:ss")));
-    QCOMPARE(cell(first, 4), QStringLiteral("00:10:00"));
-    QCOMPARE(cell(second, 0), QStringLiteral("<b>X</b>"));
-    QCOMPARE(cell(second, 2), QStringLiteral("12.25"));
-    QCOMPARE(cell(third, 2), QStringLiteral("NA"));
+    QCOMPARE(cell(row(0), 0), QStringLiteral("MA"));
+    QCOMPARE(cell(row(0), 1), QStringLiteral("NA"));
+    QCOMPARE(cell(row(0), 2), QStringLiteral("45.50"));
+    QCOMPARE(cell(row(0), 3), QLocale::c().toString(start, QStringLiteral("ddd MMM d, hh:mm:ss")));
+    QCOMPARE(cell(row(0), 4), QStringLiteral("00:10:00"));
+    QCOMPARE(cell(row(1), 0), QStringLiteral("<b>X</b>"));
+    QCOMPARE(cell(row(1), 2), QStringLiteral("12.25"));
+    QCOMPARE(cell(row(2), 2), QStringLiteral("NA"));
 
     // The next pass to start is pink with light text.
-    QCOMPARE(rowColour(first), Pink);
-    QCOMPARE(findItem(first, QStringLiteral("passCell0"))->property("color").value<QColor>(), Light);
-    QCOMPARE(rowColour(second), QColor(Qt::transparent));
+    QCOMPARE(rowColour(row(0)), Pink);
+    QCOMPARE(findItem(row(0), QStringLiteral("passCell0"))->property("color").value<QColor>(), Light);
+    QCOMPARE(rowColour(row(1)), QColor(Qt::transparent));
+
+    // The program clock set into the first pass (the file is read again):
+    // once the clock has ticked, it is in progress, yellow with dark text,
+    // and the next one pink.
+    m_bench->manager()->tx()->setCustomUtcTime(start.addSecs(30).toString(Qt::ISODate));
+    QTRY_COMPARE(rowColour(row(0)), Yellow);
+    QCOMPARE(findItem(row(0), QStringLiteral("passCell0"))->property("color").value<QColor>(), Dark);
+    QCOMPARE(rowColour(row(1)), Pink);
+    QCOMPARE(findItem(row(1), QStringLiteral("passCell0"))->property("color").value<QColor>(), Light);
+    QCOMPARE(rowColour(row(2)), QColor(Qt::transparent));
 
     // A click checks a row, another unchecks it.
-    QVERIFY(click(third));
-    QCOMPARE(rowColour(third), TransparentPink);
-    QVERIFY(click(third));
-    QCOMPARE(rowColour(third), QColor(Qt::transparent));
-    QVERIFY(click(third));
+    QVERIFY(click(row(2)));
+    QCOMPARE(rowColour(row(2)), TransparentPink);
+    QVERIFY(click(row(2)));
+    QCOMPARE(rowColour(row(2)), QColor(Qt::transparent));
 
-    // Once the program clock passes its start, the first pass is in progress:
-    // yellow with dark text, and the next one pink.
-    QTRY_COMPARE_WITH_TIMEOUT(rowColour(first), Yellow, 8000);
-    QCOMPARE(findItem(first, QStringLiteral("passCell0"))->property("color").value<QColor>(), Dark);
-    QCOMPARE(rowColour(second), Pink);
-    QCOMPARE(rowColour(third), TransparentPink);
-
-    // The successful download of the orbit data fills the downlink column.
+    // A successful download of the orbit data fills the downlink column.
     QVERIFY(click(QStringLiteral("satelliteViewToggle")));
     QVERIFY(click(QStringLiteral("satelliteDownloadButton")));
     QVERIFY(click(QStringLiteral("dataViewToggle")));
-    m_server->respond(200, QStringLiteral(R"({ "creationDate": "2023-03-03_12:00:00", "satellitesInformation": [
-        { "satellite": "MA", "broadcastedStatus": { "allcastIdent": "A", "downlinkStatus": "Downlink transmitter OFF",
-          "operatingStatus": "ARGOS-4 payload" }, "aop": { "date": "2023-03-02_23:20:21", "semiMajorAxis": 7195.6,
-          "semiMajorAxisDrift": -0.09, "inclination": 98.54, "ascendantNodeLongitude": 327.7,
-          "ascendantNodeDrift": -25.3, "orbitalPeriod": 100.9 } },
-        { "satellite": "MB", "broadcastedStatus": { "allcastIdent": "B", "downlinkStatus": "ARGOS-4 TX ON",
-          "operatingStatus": "ARGOS-4 payload" }, "aop": { "date": "2023-03-02_23:20:21", "semiMajorAxis": 7195.6,
-          "semiMajorAxisDrift": -0.09, "inclination": 98.54, "ascendantNodeLongitude": 327.7,
-          "ascendantNodeDrift": -25.3, "orbitalPeriod": 100.9 } } ] })")
-                                  .toUtf8());
-    QCOMPARE(cell(first, 1), QStringLiteral("NA")); // the first document knew neither
+    QCOMPARE(cell(row(0), 1), QStringLiteral("NA")); // that constellation knew neither
+    m_server->respond(200, orbitDocument({ "MA", "MB" }, 0));
     QVERIFY(click(QStringLiteral("satelliteViewToggle")));
     QVERIFY(click(QStringLiteral("satelliteDownloadButton")));
     QVERIFY(click(QStringLiteral("dataViewToggle")));
-    QCOMPARE(cell(first, 1), QStringLiteral("OFF"));
-    QCOMPARE(cell(third, 1), QStringLiteral("ON"));
-    QCOMPARE(cell(second, 1), QStringLiteral("NA"));
+    QCOMPARE(cell(row(0), 1), QStringLiteral("OFF"));
+    QCOMPARE(cell(row(2), 1), QStringLiteral("ON"));
+    QCOMPARE(cell(row(1), 1), QStringLiteral("NA"));
 
     // Clear data: the list empties and the three lines are back.
     QVERIFY(click(QStringLiteral("clearPassesButton")));
@@ -512,7 +514,7 @@ void TestPrepassView::importFailuresAndCancel()
 
 void TestPrepassView::downloadRecoloursTheTiles()
 {
-    m_server->respond(200, orbitDocument(20));
+    m_server->respond(200, constellation(20));
     QVERIFY(connectWith(VyxBoard::MOX, TxManager::PREPASS));
     QVERIFY(click(QStringLiteral("satelliteViewToggle")));
     QVERIFY(!m_bench->item(QStringLiteral("satelliteTile0")));
