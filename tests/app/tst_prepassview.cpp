@@ -410,12 +410,14 @@ void TestPrepassView::importedPassesFollowTheClock()
     QVERIFY(connectWith(VyxBoard::VYX2, TxManager::PREPASS));
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const QDateTime start = QDateTime(now.date(), QTime(now.time().hour(), now.time().minute()), Qt::UTC).addSecs(3600);
-    QVERIFY(!writeDocument(QStringLiteral("passes.csv"),
+    // A name with a blank and an accent: the dialog's URL comes back to the same file.
+    const QString fileName = QStringLiteral("mes passes été.csv");
+    QVERIFY(!writeDocument(fileName,
                            CsvHeader + passLine("MB", start.addSecs(7200), "00:12:00", "0")
                                    + passLine("MA", start, "00:10:00", "45.5")
                                    + passLine("<b>X</b>", start.addSecs(3600), "00:08:30", "12.25"))
                     .isEmpty());
-    importThroughTheDialog(QStringLiteral("passes.csv"));
+    importThroughTheDialog(fileName);
 
     QTRY_VERIFY(!shown(QStringLiteral("importBusy")));
     QVERIFY(!shown(QStringLiteral("noPassData")));
