@@ -196,9 +196,13 @@ void VyxManager::getGnssPosition()
 
 bool VyxManager::setGnssPosition(double latitude, double longitude)
 {
-    // Plain decimals: the module's position pattern admits no exponent.
+    // Plain decimals (the module's position pattern admits no exponent), to the
+    // decimal the user can enter, so that a position read and set again stays put.
     const QPointer<VyxManager> self(this);
-    if (sendAtCmd(Cmd::POS, { Utils::formatDecimal(latitude), Utils::formatDecimal(longitude) }, DefaultTimeout))
+    if (sendAtCmd(Cmd::POS,
+                  { Utils::formatDecimal(latitude, 6, Position::Decimals),
+                    Utils::formatDecimal(longitude, 6, Position::Decimals) },
+                  DefaultTimeout))
         return true;
     if (!self)
         return false;

@@ -188,8 +188,8 @@ bool VyxManager::setPrepassConfig(const uchar &predictionDuration, const double 
     // Plain decimals and whole dates: the module's (and an import's) pattern
     // admits no exponent and no milliseconds.
     const QStringList params {
-        Utils::formatDecimal(position.latitude()),
-        Utils::formatDecimal(position.longitude()),
+        Utils::formatDecimal(position.latitude(), 6, Position::Decimals),
+        Utils::formatDecimal(position.longitude(), 6, Position::Decimals),
         now.toString(Qt::ISODate),
         now.addDays(predictionDuration).toString(Qt::ISODate),
         Utils::formatDecimal(minElevation),

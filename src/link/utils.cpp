@@ -2,13 +2,34 @@
 
 #include <QtMath>
 
+#include <cmath>
+
+namespace {
+
+// "12.500" becomes "12.5", "12.0" becomes "12"; a text without a point is kept.
+void dropTrailingZeros(QString &text)
+{
+    if (!text.contains(QLatin1Char('.')))
+        return;
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+}
+
+} // namespace
+
 namespace Utils {
 
-QString formatDecimal(double value, int significantDigits)
+QString formatDecimal(double value, int significantDigits, int minDecimals)
 {
     if (!qIsFinite(value))
         return QString::number(value, 'g', significantDigits);
     significantDigits = qMax(1, significantDigits);
+    if (minDecimals > 0 && qAbs(value) >= 1.0) {
+        const int integerDigits = int(std::floor(std::log10(qAbs(value)))) + 1;
+        significantDigits = qMax(significantDigits, integerDigits + minDecimals);
+    }
 
     // Exponent form rounds to exactly the digits wanted: "-d.ddddde+XX".
     const QString scientific = QString::number(value, 'e', significantDigits - 1);
@@ -27,15 +48,21 @@ QString formatDecimal(double value, int significantDigits)
         text = digits.left(exponent + 1) + QLatin1Char('.') + digits.mid(exponent + 1);
     }
 
-    if (text.contains(QLatin1Char('.'))) {
-        while (text.endsWith(QLatin1Char('0')))
-            text.chop(1);
-        if (text.endsWith(QLatin1Char('.')))
-            text.chop(1);
-    }
+    dropTrailingZeros(text);
     if (text == QLatin1String("0"))
         return text;
     return negative ? QLatin1Char('-') + text : text;
+}
+
+QString formatFixed(double value, int maxDecimals)
+{
+    if (!qIsFinite(value))
+        return QString::number(value);
+    QString text = QString::number(value, 'f', qMax(0, maxDecimals));
+    dropTrailingZeros(text);
+    if (text == QLatin1String("-0"))
+        text = QStringLiteral("0");
+    return text;
 }
 
 QDateTime utcFromString(const QString &text, const QString &format)

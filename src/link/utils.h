@@ -46,8 +46,19 @@ inline bool isHexText(const QString &text)
 // plain decimal notation with a point: 1.23e-05 becomes 0.0000123. Numbers sent to
 // the module or written to a configuration file are read back through patterns
 // that admit no exponent. Trailing zeros are dropped; -0 is written as 0.
-// Values that are not finite keep QString::number's text.
-QString formatDecimal(double value, int significantDigits = 6);
+// Values that are not finite keep QString::number's text. With `minDecimals`,
+// the digits are as many as keep at least that many decimals, when six
+// significant digits would keep fewer: with 6, 179.123456 stays whole (a
+// coordinate, whose precision lies in its decimals), 0.0000123 too.
+QString formatDecimal(double value, int significantDigits = 6, int minDecimals = 0);
+
+// `value` rounded to at most `maxDecimals` decimals and written with as many as
+// it needs, in plain decimal notation with a point: with 6, 43.1234567 becomes
+// 43.123457, 43.5 stays 43.5 and 2.0 becomes 2. For positions, whose precision
+// lies in their decimals whatever the size of the integer part (six significant
+// digits would move a longitude of 179.123456 by some 50 m). -0 is written as 0;
+// values that are not finite keep QString::number's text.
+QString formatFixed(double value, int maxDecimals);
 
 // `text` read in the Qt date-time `format` as a UTC date and time, its wall-clock
 // values unchanged; invalid when the text does not fit the format. Reading it as

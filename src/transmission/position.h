@@ -11,6 +11,10 @@ class Position
     Q_PROPERTY(double longitude READ longitude WRITE setLongitude)
 
 public:
+    // Decimals of a coordinate as the user enters it and the module is sent it
+    // (a millionth of a degree is about 0.1 m).
+    static constexpr int Decimals = 6;
+
     Position() = default;
     Position(double latitude, double longitude)
         : m_latitude(latitude)

@@ -187,8 +187,12 @@ void TestDeviceOperations::linesWritten_data()
     row("pre-pass configuration", M::VYX2, call(&V::getPrepassConfig), { "AT+PREPASS_CFG=?" });
     row("position", M::VYX2, call(&V::getGnssPosition), { "AT+POS=?" });
     row("set position", M::VYX2, [](V *m) { return QVariant(m->setGnssPosition(43.5, 1.25)); }, { "AT+POS=43.5,1.25" });
-    row("set position, six digits", M::ROAMLET,
-        [](V *m) { return QVariant(m->setGnssPosition(43.123456789, -1.98765432)); }, { "AT+POS=43.1235,-1.98765" });
+    // To the sixth decimal at least, whatever the integer part: a position read
+    // from the module and set again stays where it was.
+    row("set position, six decimals", M::ROAMLET,
+        [](V *m) { return QVariant(m->setGnssPosition(43.123456789, -1.98765432)); }, { "AT+POS=43.123457,-1.987654" });
+    row("set position, three-digit longitude", M::VYX2,
+        [](V *m) { return QVariant(m->setGnssPosition(-89.654321, 179.123456)); }, { "AT+POS=-89.654321,179.123456" });
     row("set position near 0", M::MOX, [](V *m) { return QVariant(m->setGnssPosition(0.0000123, -0.000004567891)); },
         { "AT+POS=0.0000123,-0.00000456789" });
     row("orbit data", M::ROAMLET, call(&V::getAopData), { "AT+AOP=?" });

@@ -357,8 +357,10 @@ void TestTransmitCommands::prepassConfigurationLine_data()
 
     QTest::newRow("defaults") << Position(43.5, 1.25) << QList<double> { 2, 5, 5 }
                               << "AT+PREPASS_CFG=43.5,1.25,2026-01-05T09:03:07Z,2026-01-07T09:03:07Z,5,90,5,1000,5,30";
+    // The position to its sixth decimal at least, as the user enters it; the
+    // other numbers to six significant digits.
     QTest::newRow("all seven") << Position(-12.3456789, 178.123456) << QList<double> { 0, 12.5, 9, 80, 250, 2.5, 15 }
-                               << "AT+PREPASS_CFG=-12.3457,178.123,2026-01-05T09:03:07Z,2026-01-05T09:03:07Z,12.5,80,"
+                               << "AT+PREPASS_CFG=-12.345679,178.123456,2026-01-05T09:03:07Z,2026-01-05T09:03:07Z,12.5,80,"
                                   "9,250,2.5,15";
     QTest::newRow("near 0") << Position(0.0000123, -0.0000045) << QList<double> { 1, 0.00005, 5, 90, 1000, 0.0001, 30 }
                             << "AT+PREPASS_CFG=0.0000123,-0.0000045,2026-01-05T09:03:07Z,2026-01-06T09:03:07Z,"

@@ -16,6 +16,10 @@ private slots:
     void isHexText();
     void formatDecimal_data();
     void formatDecimal();
+    void formatDecimalWithDecimals_data();
+    void formatDecimalWithDecimals();
+    void formatFixed_data();
+    void formatFixed();
     void utcFromString_data();
     void utcFromString();
 };
@@ -91,6 +95,27 @@ void TestUtils::formatDecimal_data()
     QTest::newRow("ten digits") << 1.0 / 3.0 << 10 << "0.3333333333";
 }
 
+void TestUtils::formatDecimalWithDecimals_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+
+    // Six significant digits, or six decimals where those keep more.
+    QTest::newRow("three-digit integer part") << -179.1234567 << "-179.123457";
+    QTest::newRow("two-digit integer part") << 43.123456 << "43.123456";
+    QTest::newRow("below one") << 0.0000123456789 << "0.0000123457";
+    QTest::newRow("short") << 43.5 << "43.5";
+    QTest::newRow("whole") << 90.0 << "90";
+    QTest::newRow("rounding carries") << 99.9999999 << "100";
+}
+
+void TestUtils::formatDecimalWithDecimals()
+{
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(Utils::formatDecimal(value, 6, 6), text);
+}
+
 void TestUtils::formatDecimal()
 {
     QFETCH(double, value);
@@ -103,6 +128,37 @@ void TestUtils::formatDecimal()
     QVERIFY(QRegularExpression("^" + FLOAT + "$").match(formatted).hasMatch());
     // Same rounding as the 'g' format, only written out.
     QCOMPARE(formatted.toDouble(), QString::number(value, 'g', digits).toDouble());
+}
+
+void TestUtils::formatFixed_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("six decimals kept") << 43.123456 << 6 << "43.123456";
+    QTest::newRow("large integer part") << -179.123456 << 6 << "-179.123456";
+    QTest::newRow("rounded to six decimals") << 1.9876545678 << 6 << "1.987655";
+    QTest::newRow("as many as it has") << 43.5 << 6 << "43.5";
+    QTest::newRow("whole") << 2.0 << 6 << "2";
+    QTest::newRow("rounding carries") << 89.9999996 << 6 << "90";
+    QTest::newRow("below the last decimal") << 0.0000004 << 6 << "0";
+    QTest::newRow("negative below the last decimal") << -0.0000004 << 6 << "0";
+    QTest::newRow("negative zero") << -0.0 << 6 << "0";
+    QTest::newRow("small") << 0.0000123 << 6 << "0.000012";
+    QTest::newRow("two decimals") << 5.125001 << 2 << "5.13";
+    QTest::newRow("no decimals") << 182.4 << 0 << "182";
+}
+
+void TestUtils::formatFixed()
+{
+    QFETCH(double, value);
+    QFETCH(int, decimals);
+    QFETCH(QString, text);
+
+    const QString formatted = Utils::formatFixed(value, decimals);
+    QCOMPARE(formatted, text);
+    QVERIFY(QRegularExpression("^" + FLOAT + "$").match(formatted).hasMatch());
 }
 
 void TestUtils::utcFromString_data()
