@@ -1,5 +1,6 @@
 #include "externallinks.h"
 #include "hextext.h"
+#include "linkrecorder.h"
 #include "serialportmanager.h"
 #include "simulatedboard.h"
 #include "uitestbench.h"
@@ -11,18 +12,6 @@
 #include <QQuickItem>
 #include <QStringListModel>
 #include <QtTest>
-
-// Records the links the desktop would open.
-class LinkRecorder : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<QUrl> opened;
-
-public slots:
-    void open(const QUrl &url) { opened.append(url); }
-};
 
 // The reusable controls and the helpers behind them: the copy button, the
 // hexadecimal display form, the links the program opens, and outside texts
