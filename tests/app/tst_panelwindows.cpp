@@ -36,7 +36,6 @@ private:
     bool expand(const Panel &panel);
     bool inItsPane(const Panel &panel) const;
     QQuickItem *column(int layoutId) const;
-    void disconnectByTheTopBar();
 
     std::unique_ptr<UiTestBench> m_bench;
 };
@@ -85,16 +84,6 @@ QQuickItem *TestPanelWindows::column(int layoutId) const
 {
     return m_bench->item(layoutId == 1 ? QStringLiteral("dashboardSecondColumn")
                                        : QStringLiteral("dashboardThirdColumn"));
-}
-
-void TestPanelWindows::disconnectByTheTopBar()
-{
-    QObject *dialog = m_bench->object(QStringLiteral("disconnectDialog"));
-    QVERIFY(m_bench->click(QStringLiteral("disconnectButton")));
-    QTRY_VERIFY(UiTestBench::isShown(dialog));
-    QVERIFY(m_bench->click(QStringLiteral("disconnectOkButton")));
-    QTRY_VERIFY(!m_bench->manager()->board());
-    QTRY_VERIFY(!dialog->property("visible").toBool());
 }
 
 void TestPanelWindows::expandAndClose_data()
@@ -187,7 +176,7 @@ void TestPanelWindows::windowsCloseOnDisconnection()
     for (const Panel &p : panels)
         QVERIFY(expand(p));
 
-    disconnectByTheTopBar();
+    QVERIFY(m_bench->disconnectByTheTopBar());
     for (const Panel &p : panels)
         QTRY_VERIFY(inItsPane(p));
 
@@ -197,7 +186,7 @@ void TestPanelWindows::windowsCloseOnDisconnection()
     QVERIFY(UiTestBench::isShown(sensors.pane));
     QVERIFY(!panels.at(2).pane->isVisible());
     QVERIFY(expand(sensors));
-    disconnectByTheTopBar();
+    QVERIFY(m_bench->disconnectByTheTopBar());
     QTRY_VERIFY(inItsPane(sensors));
 }
 

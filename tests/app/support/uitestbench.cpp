@@ -355,6 +355,15 @@ SimulatedBoard *UiTestBench::board() const
     return m_board.get();
 }
 
+bool UiTestBench::disconnectByTheTopBar()
+{
+    QObject *dialog = object(QStringLiteral("disconnectDialog"));
+    VyxManager *vyx = manager();
+    return dialog && vyx && click(QStringLiteral("disconnectButton"))
+            && QTest::qWaitFor([dialog] { return isShown(dialog); }) && click(QStringLiteral("disconnectOkButton"))
+            && QTest::qWaitFor([vyx, dialog] { return !vyx->board() && !dialog->property("visible").toBool(); });
+}
+
 void UiTestBench::hangUp()
 {
     if (m_board)

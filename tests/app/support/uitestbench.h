@@ -140,6 +140,10 @@ public:
     SimulatedBoard *connectBoard(VyxBoard::Module module, WakeUp wakeUp = WakeUp::PressButton);
     SimulatedBoard *board() const;
     void hangUp();
+    // Disconnects as a user does: the top bar's Disconnect button, then OK in
+    // its dialog; true once the manager has no board and the dialog is gone
+    // (until then its overlay would catch the next click).
+    bool disconnectByTheTopBar();
 
     // ---- Warnings -----------------------------------------------------------
     QStringList warnings() const;
