@@ -86,12 +86,16 @@ void SerialPortManager::enumerate()
 
 void SerialPortManager::setExtraPorts(const QStringList &paths)
 {
-    m_extraPorts.clear();
+    QStringList extra;
     for (const QString &path : paths) {
         const QString trimmed = path.trimmed();
-        if (!trimmed.isEmpty() && !m_extraPorts.contains(trimmed))
-            m_extraPorts.append(trimmed);
+        if (!trimmed.isEmpty() && !extra.contains(trimmed))
+            extra.append(trimmed);
     }
+    // Listing the ports again costs tens of milliseconds at every start.
+    if (extra == m_extraPorts)
+        return;
+    m_extraPorts = extra;
     enumerate();
 }
 

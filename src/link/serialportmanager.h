@@ -35,7 +35,7 @@ public:
     Q_INVOKABLE void enumerate();
     // Paths listed after Qt's ports at every enumerate() (Qt does not list
     // pseudo-terminals, for instance); a path Qt lists already is not repeated.
-    // The list is rebuilt at once.
+    // The list is rebuilt at once when the paths change.
     void setExtraPorts(const QStringList &paths);
     QStringList extraPorts() const;
 

@@ -346,22 +346,29 @@ void TestSerialPortManager::extraPortsFollowQtsList_data()
 {
     QTest::addColumn<QStringList>("given");
     QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<bool>("rebuilt");
 
-    QTest::newRow("none") << QStringList() << QStringList();
+    // No extra port: the list made at creation stands, not listed again.
+    QTest::newRow("none") << QStringList() << QStringList() << false;
+    QTest::newRow("blanks only") << QStringList { " ", "" } << QStringList() << false;
     QTest::newRow("two, in order") << QStringList { "/dev/pts/7", "/tmp/sim" }
-                                   << QStringList { "/dev/pts/7", "/tmp/sim" };
+                                   << QStringList { "/dev/pts/7", "/tmp/sim" } << true;
     QTest::newRow("blanks and repeats dropped") << QStringList { " /dev/pts/7 ", "", "/dev/pts/7", "  " }
-                                                << QStringList { "/dev/pts/7" };
+                                                << QStringList { "/dev/pts/7" } << true;
 }
 
 void TestSerialPortManager::extraPortsFollowQtsList()
 {
     QFETCH(QStringList, given);
     QFETCH(QStringList, listed);
+    QFETCH(bool, rebuilt);
 
     QSignalSpy changed(m_manager.get(), &SerialPortManager::portListModelChanged);
     m_manager->setExtraPorts(given);
-    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed.size(), rebuilt ? 1 : 0);
+    // The same paths again change nothing.
+    m_manager->setExtraPorts(given);
+    QCOMPARE(changed.size(), rebuilt ? 1 : 0);
     QCOMPARE(m_manager->extraPorts(), listed);
     const QStringList ports = m_manager->portListModel()->stringList();
     QCOMPARE(ports.mid(ports.size() - listed.size()), listed);

@@ -57,13 +57,21 @@ T.ApplicationWindow {
         id: connectionPage
     }
 
-    DashboardPage {
+    // The dashboard and the settings page are built in the background once
+    // the window shows, which keeps the start short. A board's arrival
+    // completes them at once, before its connection is announced, so that
+    // every view is there for its first answers.
+    Loader {
         id: dashboardPage
         visible: false
+        asynchronous: !VyxManager.board
+        source: "DashboardPage.qml"
     }
 
-    SettingsPage {
+    Loader {
         id: settingsPage
         visible: false
+        asynchronous: !VyxManager.board
+        source: "SettingsPage.qml"
     }
 }

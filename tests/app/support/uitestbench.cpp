@@ -19,11 +19,15 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <cstdio>
 
 UiTestBench *UiTestBench::s_current = nullptr;
 
 namespace {
+
+// Loader.Loading of QtQuick's Loader.status.
+constexpr int LoaderLoading = 2;
 
 // Messages of the test platform itself, not of the application: the offscreen
 // platform cannot pass size hints on, and no session bus or runtime directory
@@ -119,7 +123,16 @@ bool UiTestBench::start(const QUrl &mainQml, const QStringList &extraPorts)
     QLoggingCategory::installFilter(&warningsEnabled);
 
     m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
-    return m_window && QTest::qWaitForWindowExposed(m_window.data());
+    if (!m_window || !QTest::qWaitForWindowExposed(m_window.data()))
+        return false;
+    // The pages the window builds in the background: a test starts once they
+    // stand, as a user would find them.
+    const QList<QObject *> loaders = m_window->findChildren<QObject *>();
+    return QTest::qWaitFor([&loaders] {
+        return std::none_of(loaders.cbegin(), loaders.cend(), [](const QObject *object) {
+            return object->inherits("QQuickLoader") && object->property("status").toInt() == LoaderLoading;
+        });
+    });
 }
 
 void UiTestBench::stop(bool closeWindow)
