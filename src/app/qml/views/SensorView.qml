@@ -122,6 +122,9 @@ ColumnLayout {
             objectName: "gnssWarningDialog"
             parent: sensorList
             anchors.centerIn: parent
+            // Over the list, its title wrapped to the list's width (a title of
+            // two lines would otherwise ask for the width of both together).
+            width: sensorList.width
             title: qsTr("WARNING! GNSS sensor is mandatory in Pre-pass mode\nfor accurate prediction pass calculation")
             standardButtons: C.Dialog.Ok
             onAccepted: sensorEditor.keepGnssEnabled()
