@@ -309,6 +309,19 @@ void TestLogFrame::frameFollowsTheEnd()
     QTRY_VERIFY(m_bench->itemWithText(list, logs(frame).section(QLatin1Char('\n'), -1)));
     // Every line is kept.
     QCOMPARE(logs(frame).count(QLatin1Char('\n')), 1999);
+
+    // A line wider than the panel brings the horizontal scroll bar: the last
+    // line still shows whole, above it.
+    logger->createLog(Logger::APP, QString(300, QLatin1Char('w')));
+    logger->createLog(Logger::APP, QStringLiteral("last"));
+    auto *bar = m_bench->item(QStringLiteral("logHorizontalBar"));
+    QTRY_VERIFY(bar->isVisible());
+    QQuickItem *last = nullptr;
+    QTRY_VERIFY((last = m_bench->itemWithText(list, logs(frame).section(QLatin1Char('\n'), -1))) != nullptr);
+    QTRY_VERIFY(list->property("atYEnd").toBool());
+    const QRectF lastLine = last->mapRectToScene(QRectF(0, 0, last->width(), last->height()));
+    const QRectF barArea = bar->mapRectToScene(QRectF(0, 0, bar->width(), bar->height()));
+    QVERIFY2(lastLine.bottom() <= barArea.top(), qPrintable(QStringLiteral("%1 > %2").arg(lastLine.bottom()).arg(barArea.top())));
 }
 
 QTEST_MAIN(TestLogFrame)
