@@ -41,7 +41,7 @@ QVariant LogLineModel::data(const QModelIndex &index, int role) const
 {
     if (role != LineRole || !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return QVariant();
-    return QString::fromUtf8(m_lines.at(index.row()));
+    return m_lines.at(index.row());
 }
 
 QHash<int, QByteArray> LogLineModel::roleNames() const
@@ -99,7 +99,7 @@ void LogLineModel::append(const QString &line)
     single.replace(QLatin1Char('\n'), QLatin1Char(' '));
     const int row = int(m_lines.size());
     beginInsertRows(QModelIndex(), row, row);
-    m_lines.append(single.toUtf8());
+    m_lines.append(single);
     endInsertRows();
     updateLongestLine(single.size());
     emit countChanged();
@@ -111,7 +111,7 @@ void LogLineModel::setLine(int row, const QString &text)
         return;
     QString single = text;
     single.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    m_lines[row] = single.toUtf8();
+    m_lines.replace(row, single);
     const QModelIndex changed = index(row);
     emit dataChanged(changed, changed, { LineRole });
     updateLongestLine(single.size());
@@ -119,7 +119,7 @@ void LogLineModel::setLine(int row, const QString &text)
 
 QString LogLineModel::line(int row) const
 {
-    return row >= 0 && row < m_lines.size() ? QString::fromUtf8(m_lines.at(row)) : QString();
+    return row >= 0 && row < m_lines.size() ? m_lines.at(row) : QString();
 }
 
 void LogLineModel::clear()
@@ -128,7 +128,6 @@ void LogLineModel::clear()
         return;
     beginResetModel();
     m_lines.clear();
-    m_lines.squeeze();
     endResetModel();
     m_longestLine = 0;
     emit countChanged();
@@ -137,17 +136,7 @@ void LogLineModel::clear()
 
 QString LogLineModel::text() const
 {
-    qsizetype size = m_lines.size();
-    for (const QByteArray &line : m_lines)
-        size += line.size();
-    QByteArray joined;
-    joined.reserve(size);
-    for (qsizetype i = 0; i < m_lines.size(); ++i) {
-        if (i > 0)
-            joined.append('\n');
-        joined.append(m_lines.at(i));
-    }
-    return QString::fromUtf8(joined);
+    return m_lines.joined();
 }
 
 void LogLineModel::updateLongestLine(qsizetype length)

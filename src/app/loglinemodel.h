@@ -1,17 +1,17 @@
 #pragma once
 
+#include "loglinestore.h"
+
 #include <QAbstractListModel>
-#include <QByteArray>
-#include <QList>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
 // The lines of one log panel (LogFrame), from the program's start until the
-// panel is emptied: a line is appended in constant time and kept as UTF-8, so
-// that a panel holds a long session's log in little more memory than the
-// text itself. With filterRx on, only the data of the lines that a VYX module
+// panel is emptied: a line is appended in constant time and kept compact (see
+// LogLineStore), so that a panel holds a long session's log in little more
+// memory than the text itself. With filterRx on, only the data of the lines that a VYX module
 // received over the satellite link (RX and beacon data) are kept.
 //
 // The user may edit a line in place (setLine); the whole text, as shown and
@@ -70,7 +70,7 @@ private:
     void append(const QString &line);
     void updateLongestLine(qsizetype length);
 
-    QList<QByteArray> m_lines; // UTF-8
+    LogLineStore m_lines;
     bool m_filterRx = false;
     int m_longestLine = 0;
 };

@@ -1,5 +1,6 @@
 #include "logger.h"
 #include "loglinemodel.h"
+#include "loglinestore.h"
 #include "simulatedboard.h"
 #include "uitestbench.h"
 #include "vyxmanager.h"
@@ -24,6 +25,9 @@ private slots:
 
     void rxFilter_data();
     void rxFilter();
+    void storeKeepsEveryLine_data();
+    void storeKeepsEveryLine();
+    void storeKeepsEditsApart();
     void modelKeepsEveryLineAsShown();
     void editedLineIsTheTextAsShown();
 
@@ -58,12 +62,19 @@ void TestLogFrame::rxFilter_data()
     QTest::newRow("beacon") << time + "[VYX] +BC=01,02" << std::optional<QString>(time + "01,02");
     QTest::newRow("empty data") << time + "[VYX] +RX=" << std::optional<QString>(time);
     QTest::newRow("Roamlet's tag") << time + "[RLT] +RX=0A0B" << std::optional<QString>();
+    QTest::newRow("application's tag") << time + "[APP] +RX=0A0B" << std::optional<QString>();
+    QTest::newRow("tag without its blank") << time + "[VYX]+RX=0A0B" << std::optional<QString>();
     QTest::newRow("application line naming +RX=") << time + "[APP] AT+RX=?" << std::optional<QString>();
     QTest::newRow("application line quoting it") << time + "[APP] Unable to parse +RX=12"
                                                  << std::optional<QString>();
     QTest::newRow("tag and prefix twice") << time + "[VYX] +RX=0A [VYX] +RX=0B" << std::optional<QString>();
+    QTest::newRow("tag and prefix twice, back to back") << time + "[VYX] +RX=[VYX] +RX=0B" << std::optional<QString>();
+    QTest::newRow("prefix twice, tag once") << time + "[VYX] +RX=0A+RX=0B" << std::optional<QString>(time + "0A+RX=0B");
     QTest::newRow("beacon prefix twice") << time + "[VYX] +BC=01 [VYX] +BC=02" << std::optional<QString>();
     QTest::newRow("beacon text in an RX line") << time + "[VYX] +RX=+BC=" << std::optional<QString>();
+    // The beacon prefix is looked for first.
+    QTest::newRow("RX text in a beacon line") << time + "[VYX] +BC=01 [VYX] +RX=02"
+                                              << std::optional<QString>(time + "01 [VYX] +RX=02");
     QTest::newRow("other answer") << time + "[VYX] +PWR=500" << std::optional<QString>();
     QTest::newRow("plain text") << QStringLiteral("no tag at all") << std::optional<QString>();
 }
@@ -81,6 +92,68 @@ void TestLogFrame::rxFilter()
     QCOMPARE(model.count(), shown ? 1 : 0);
     if (shown)
         QCOMPARE(model.text(), *shown);
+}
+
+void TestLogFrame::storeKeepsEveryLine_data()
+{
+    QTest::addColumn<QStringList>("lines");
+
+    // Enough lines of each kind to fill several blocks, so that lines end
+    // where blocks end.
+    const auto repeated = [](const QString &line, qsizetype bytes) {
+        QStringList lines;
+        for (qsizetype total = 0; total < bytes; total += line.toUtf8().size())
+            lines << line + QString::number(lines.size());
+        return lines;
+    };
+    const qsizetype blocks = 3 * LogLineStore::BlockBytes;
+    QTest::newRow("one line") << QStringList { "[10:00:00:000] [APP] one" };
+    QTest::newRow("empty lines") << QStringList { "", "a", "", "" };
+    QTest::newRow("lines over several blocks") << repeated(QStringLiteral("[10:00:00:000] [VYX] +RX=0A0B0C"), blocks);
+    QTest::newRow("letters of several bytes") << repeated(QStringLiteral("[10:00:00:000] [APP] Ünïcode ✓ "), blocks);
+    QStringList longLines { "before" };
+    longLines << QString(LogLineStore::BlockBytes + 10, QLatin1Char('x')) << "between"
+              << QString(LogLineStore::BlockBytes, QLatin1Char('y')) << "after";
+    QTest::newRow("lines longer than a block") << longLines;
+}
+
+void TestLogFrame::storeKeepsEveryLine()
+{
+    QFETCH(QStringList, lines);
+
+    LogLineStore store;
+    QVERIFY(store.isEmpty());
+    for (const QString &line : std::as_const(lines))
+        store.append(line);
+    QCOMPARE(store.size(), lines.size());
+    for (qsizetype row = 0; row < lines.size(); ++row)
+        QCOMPARE(store.at(row), lines.at(row));
+    QCOMPARE(store.joined(), lines.join(QLatin1Char('\n')));
+
+    store.clear();
+    QVERIFY(store.isEmpty());
+    QCOMPARE(store.joined(), QString());
+    store.append(QStringLiteral("again"));
+    QCOMPARE(store.at(0), QStringLiteral("again"));
+}
+
+void TestLogFrame::storeKeepsEditsApart()
+{
+    LogLineStore store;
+    for (const char *line : { "first", "second", "third" })
+        store.append(QString::fromLatin1(line));
+    store.replace(1, QStringLiteral("second, and a much longer note é"));
+    store.replace(2, QString());
+    QCOMPARE(store.at(0), QStringLiteral("first"));
+    QCOMPARE(store.at(1), QStringLiteral("second, and a much longer note é"));
+    QCOMPARE(store.at(2), QString());
+    QCOMPARE(store.joined(), QStringLiteral("first\nsecond, and a much longer note é\n"));
+    // Lines appended afterwards are their own.
+    store.append(QStringLiteral("fourth"));
+    QCOMPARE(store.at(3), QStringLiteral("fourth"));
+    store.clear();
+    store.append(QStringLiteral("new"));
+    QCOMPARE(store.joined(), QStringLiteral("new"));
 }
 
 void TestLogFrame::modelKeepsEveryLineAsShown()
@@ -236,6 +309,19 @@ void TestLogFrame::frameFollowsTheEnd()
     QTRY_VERIFY(m_bench->itemWithText(list, logs(frame).section(QLatin1Char('\n'), -1)));
     // Every line is kept.
     QCOMPARE(logs(frame).count(QLatin1Char('\n')), 1999);
+
+    // A line wider than the panel brings the horizontal scroll bar: the last
+    // line still shows whole, above it.
+    logger->createLog(Logger::APP, QString(300, QLatin1Char('w')));
+    logger->createLog(Logger::APP, QStringLiteral("last"));
+    auto *bar = m_bench->item(QStringLiteral("logHorizontalBar"));
+    QTRY_VERIFY(bar->isVisible());
+    QQuickItem *last = nullptr;
+    QTRY_VERIFY((last = m_bench->itemWithText(list, logs(frame).section(QLatin1Char('\n'), -1))) != nullptr);
+    QTRY_VERIFY(list->property("atYEnd").toBool());
+    const QRectF lastLine = last->mapRectToScene(QRectF(0, 0, last->width(), last->height()));
+    const QRectF barArea = bar->mapRectToScene(QRectF(0, 0, bar->width(), bar->height()));
+    QVERIFY2(lastLine.bottom() <= barArea.top(), qPrintable(QStringLiteral("%1 > %2").arg(lastLine.bottom()).arg(barArea.top())));
 }
 
 QTEST_MAIN(TestLogFrame)

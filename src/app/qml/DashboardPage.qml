@@ -1,20 +1,28 @@
 import QtQuick
 import QtQuick.Controls as C
 import QtQuick.Controls.Material as M
+import QtQuick.Dialogs
 import QtQuick.Layouts
 import Style
+import com.ortane.qml
 import "types" as T
 import "views"
 
 // The working page while a board is connected: a grid of three columns on a
 // wide window (more than 1600 wide), else two columns with the third column
 // under the second. First column: clock, profile and passes, with the footer;
-// second: the logs; third: the transmissions or the Roamlet's sensors.
+// second: the logs; third: the transmissions or the Roamlet's sensors. The
+// footer holds the legend of the highlight colours, or the Roamlet's
+// configuration bar, and the notices of the manager's processing and of the
+// orbit-data download.
 Item {
     id: dashboard
     objectName: "dashboardPage"
 
     readonly property bool largeDisplay: grid.width > 1600
+    // A notice of the orbit-data download shows (the download buttons keep
+    // their tooltips down meanwhile).
+    readonly property bool downloadNoticeShown: notices.downloadNoticeShown
 
     // A panel view moved into its own window, or came back; layoutId names
     // its column (1 second, 2 third).
@@ -29,6 +37,32 @@ Item {
     readonly property bool txPaneShown: !g_roamletModuleSelected && !txView.inWindow // qmllint disable unqualified
     readonly property bool sensorPaneShown: g_roamletModuleSelected && !sensorView.inWindow // qmllint disable unqualified
 
+    // A notice: its text on its colour, centred over the footer row, up for as
+    // long as the notice says.
+    component NoticeTip: C.ToolTip {
+        id: tip
+
+        required property Notice notice
+
+        x: parent ? (parent.width - width) / 2 : 0
+        text: notice.text
+        visible: notice.shown
+        delay: 0
+        timeout: -1
+        closePolicy: C.Popup.NoAutoClose
+
+        contentItem: Text {
+            text: tip.text
+            textFormat: Text.PlainText
+            font: tip.font
+            color: "white"
+        }
+        background: Rectangle {
+            radius: 2
+            color: tip.notice.error ? Style.color.lightRed : Style.color.lightGreen
+        }
+    }
+
     GridLayout {
         id: grid
         objectName: "dashboardGrid"
@@ -37,7 +71,6 @@ Item {
         columns: dashboard.largeDisplay ? 3 : 2
         rows: dashboard.largeDisplay ? 1 : 2
         columnSpacing: Style.size.panelMargin
-        rowSpacing: Style.size.panelMargin
 
         ColumnLayout {
             id: firstColumn
@@ -125,11 +158,129 @@ Item {
                 Item {
                     Layout.fillWidth: true
                 }
-                // The Roamlet's configuration bar comes here.
                 RowLayout {
+                    id: configurationBar
                     objectName: "roamletConfigBar"
+
+                    // The busy indicator shows from the click on.
+                    function choose(dialog) {
+                        configuration.fileDialogOpened()
+                        dialog.open()
+                    }
+
                     spacing: 10
                     visible: g_roamletModuleSelected // qmllint disable unqualified
+
+                    ConfigurationBar {
+                        id: configuration
+                        manager: VyxManager
+                    }
+
+                    C.BusyIndicator {
+                        objectName: "configBusyIndicator"
+                        Layout.rightMargin: 4
+                        implicitWidth: 20
+                        padding: 0
+                        M.Material.accent: Style.color.ortanePink
+                        visible: configuration.busy
+                        running: visible
+                    }
+                    T.GetButton {
+                        objectName: "configGetButton"
+                        visible: !configuration.busy
+                        onClicked: VyxManager.getConfig()
+                    }
+                    T.Button {
+                        objectName: "configUploadButton"
+                        implicitWidth: 150
+                        mColor: Style.color.lightGreen
+                        mText: qsTr("Upload config")
+                        enabled: !VyxManager.processingData
+                        C.ToolTip.text: qsTr("Upload global configuration to the Roamlet")
+                        C.ToolTip.visible: hovered
+                        C.ToolTip.delay: 2000
+                        C.ToolTip.timeout: 3000
+                        onClicked: VyxManager.uploadConfig()
+                    }
+                    T.Button {
+                        objectName: "configImportButton"
+                        mColor: Style.color.lightBlue
+                        icon.source: "qrc:/images/import.svg"
+                        icon.color: "white"
+                        icon.width: 16
+                        icon.height: 16
+                        enabled: !VyxManager.processingData
+                        C.ToolTip.text: qsTr("Import configuration file")
+                        C.ToolTip.visible: hovered
+                        C.ToolTip.delay: 500
+                        C.ToolTip.timeout: 2000
+                        onClicked: configurationBar.choose(importDialog)
+                    }
+                    T.Button {
+                        objectName: "configExportButton"
+                        mColor: Style.color.lightBlue
+                        icon.source: "qrc:/images/export.svg"
+                        icon.color: "white"
+                        icon.width: 16
+                        icon.height: 16
+                        enabled: !VyxManager.processingData
+                        C.ToolTip.text: qsTr("Export configuration")
+                        C.ToolTip.visible: hovered
+                        C.ToolTip.delay: 500
+                        C.ToolTip.timeout: 2000
+                        onClicked: configurationBar.choose(exportDialog)
+                    }
+
+                    FileDialog {
+                        id: importDialog
+                        objectName: "configImportDialog"
+                        title: qsTr("Please choose your configuration file")
+                        fileMode: FileDialog.OpenFile
+                        nameFilters: [qsTr("Conf files (*.cfg *.cnf *.conf *.config *.ini *.log *.txt)")]
+                        currentFolder: FileLocations.documents
+                        onAccepted: configuration.importFile(selectedFile)
+                        onRejected: configuration.fileDialogCancelled()
+                    }
+                    FileDialog {
+                        id: exportDialog
+                        objectName: "configExportDialog"
+                        title: qsTr("Export config to file...")
+                        fileMode: FileDialog.SaveFile
+                        defaultSuffix: "conf"
+                        modality: Qt.ApplicationModal
+                        currentFolder: FileLocations.documents
+                        onAccepted: configuration.exportFile(selectedFile)
+                        onRejected: configuration.fileDialogCancelled()
+                    }
+                }
+
+                // The notices stand over the footer, the second above the first.
+                DashboardNotices {
+                    id: notices
+                }
+                Connections {
+                    target: VyxManager
+
+                    function onProcessingDataChanged(msg, error) {
+                        notices.showProcessingMessage(msg, error)
+                    }
+                }
+                Connections {
+                    target: VyxManager.tx.prepassProfile
+
+                    function onAopDataDownloadFinished(error) {
+                        notices.showDownloadResult(error)
+                    }
+                }
+                NoticeTip {
+                    id: firstNotice
+                    objectName: "firstNotice"
+                    notice: notices.first
+                }
+                NoticeTip {
+                    objectName: "secondNotice"
+                    notice: notices.second
+                    y: firstNotice.y - height - 10
                 }
             }
         }

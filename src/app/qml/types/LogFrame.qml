@@ -94,7 +94,11 @@ C.Frame {
         readonly property font lineFont: Qt.font({ family: robotoMono.name, pointSize: 10 })
         readonly property real lineHeight: Math.ceil(metrics.height) + 2
 
-        anchors.fill: parent
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        // The horizontal scroll bar stands below the lines, not over the last one.
+        anchors.bottom: horizontalBar.visible ? horizontalBar.top : parent.bottom
         clip: true
         model: lines
         boundsBehavior: Flickable.StopAtBounds
@@ -106,9 +110,7 @@ C.Frame {
         C.ScrollBar.vertical: C.ScrollBar {
             policy: C.ScrollBar.AlwaysOn
         }
-        C.ScrollBar.horizontal: C.ScrollBar {
-            policy: C.ScrollBar.AsNeeded
-        }
+        C.ScrollBar.horizontal: horizontalBar
 
         delegate: TextInput {
             id: lineInput
@@ -136,5 +138,15 @@ C.Frame {
                 opacity: 0.35
             }
         }
+    }
+
+    C.ScrollBar {
+        id: horizontalBar
+        objectName: "logHorizontalBar"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        orientation: Qt.Horizontal
+        policy: C.ScrollBar.AsNeeded
     }
 }

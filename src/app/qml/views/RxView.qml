@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls as C
 import QtQuick.Layouts
 import "../types" as T
 
@@ -38,8 +39,20 @@ ColumnLayout {
         Item {
             Layout.fillWidth: true
         }
+        T.SelectAllButton {
+            objectName: "rxViewCopyButton"
+            logFrame: rxFrame
+        }
+        T.ToolButton {
+            objectName: "rxViewClearButton"
+            icon.source: "qrc:/images/delete.svg"
+            C.ToolTip.text: qsTr("Clear all logs")
+            // This view's lines only: the traffic log keeps them.
+            onClicked: rxFrame.clear()
+        }
     }
     T.LogFrame {
+        id: rxFrame
         objectName: "rxViewFrame"
         Layout.fillWidth: true
         Layout.fillHeight: true

@@ -1,0 +1,334 @@
+#include "dashboardnotices.h"
+#include "httptestserver.h"
+#include "notice.h"
+#include "prepassprofile.h"
+#include "simulatedboard.h"
+#include "txmanager.h"
+#include "uitestbench.h"
+#include "vyxmanager.h"
+
+#include <QDir>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+const QByteArray orbitData = "{\"creationDate\": \"2023-03-03_12:00:00\", \"satellitesInformation\": [{"
+                             "\"satellite\": \"MA\", \"broadcastedStatus\": {\"allcastIdent\": \"a\", "
+                             "\"downlinkStatus\": \"ARGOS-4 TX ON\", \"operatingStatus\": \"ARGOS-4 payload\"}, "
+                             "\"aop\": {\"date\": \"2023-03-02_23:20:21\", \"semiMajorAxis\": 7195.6, "
+                             "\"semiMajorAxisDrift\": -0.09, \"inclination\": 98.54, "
+                             "\"ascendantNodeLongitude\": 327.7, \"ascendantNodeDrift\": -25.3, "
+                             "\"orbitalPeriod\": 100.9}}]}";
+
+const QColor green(QStringLiteral("#009688"));
+const QColor red(QStringLiteral("#F44336"));
+
+} // namespace
+
+// The dashboard page: its grid on either side of the width threshold, the
+// panels and the footer each board type shows, and the notices of the
+// manager's processing and of the orbit-data download.
+class TestDashboard : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+
+    void notices_data();
+    void notices();
+    void noticeComesLateAndGoes();
+
+    void gridAtTheWidthThreshold_data();
+    void gridAtTheWidthThreshold();
+    void panelsPerBoard_data();
+    void panelsPerBoard();
+    void downloadNotices_data();
+    void downloadNotices();
+    void noticeShowsOutsideTextAsItIs();
+
+private:
+    void start();
+    QRectF rect(const QString &objectName) const;
+    QQuickItem *background(const QString &notice) const;
+
+    std::unique_ptr<UiTestBench> m_bench;
+};
+
+void TestDashboard::cleanup()
+{
+    if (m_bench)
+        QVERIFY(m_bench->noWarnings());
+    m_bench.reset();
+}
+
+void TestDashboard::start()
+{
+    m_bench = std::make_unique<UiTestBench>();
+    m_bench->setSetting(QStringLiteral("firstVisit"), false);
+    QVERIFY(m_bench->start());
+}
+
+QRectF TestDashboard::rect(const QString &objectName) const
+{
+    QQuickItem *item = m_bench->item(objectName);
+    return item ? item->mapRectToScene(QRectF(0, 0, item->width(), item->height())) : QRectF();
+}
+
+QQuickItem *TestDashboard::background(const QString &notice) const
+{
+    QObject *tip = m_bench->object(notice);
+    return tip ? tip->property("background").value<QQuickItem *>() : nullptr;
+}
+
+void TestDashboard::notices_data()
+{
+    QTest::addColumn<bool>("download");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("error");
+    QTest::addColumn<QString>("firstText"); // empty: nothing shows
+    QTest::addColumn<bool>("firstError");
+    QTest::addColumn<int>("firstDuration");
+    QTest::addColumn<QString>("secondText");
+    QTest::addColumn<bool>("downloadNotice");
+
+    QTest::newRow("processed") << false << "Configuration imported!" << false << "Configuration imported!" << false
+                               << 1500 << "" << false;
+    QTest::newRow("processing failed") << false << "Unable to import config!" << true
+                                       << "ERROR: Unable to import config!" << true << 1500 << "" << false;
+    QTest::newRow("empty message") << false << "" << false << "" << false << 0 << "" << false;
+    QTest::newRow("empty error message") << false << "" << true << "" << false << 0 << "" << false;
+    QTest::newRow("markup as it is") << false << "<b>Done</b>" << false << "<b>Done</b>" << false << 1500 << ""
+                                     << false;
+    QTest::newRow("download failed") << true << "Unable to parse AOP data from server." << true
+                                     << "ERROR: Unable to parse AOP data from server." << true << 3000 << ""
+                                     << true;
+    QTest::newRow("downloaded") << true << "" << false << "AOP data downloaded successfully!" << false << 2000
+                                << "Check satellite pane for more info." << true;
+}
+
+void TestDashboard::notices()
+{
+    QFETCH(bool, download);
+    QFETCH(QString, message);
+    QFETCH(bool, error);
+    QFETCH(QString, firstText);
+    QFETCH(bool, firstError);
+    QFETCH(int, firstDuration);
+    QFETCH(QString, secondText);
+    QFETCH(bool, downloadNotice);
+
+    DashboardNotices notices;
+    if (download)
+        notices.showDownloadResult(message);
+    else
+        notices.showProcessingMessage(message, error);
+
+    Notice *first = notices.first();
+    QCOMPARE(first->shown(), !firstText.isEmpty());
+    QCOMPARE(first->text(), firstText);
+    QCOMPARE(first->error(), firstError);
+    if (first->shown())
+        QCOMPARE(first->duration(), firstDuration);
+    QCOMPARE(notices.downloadNoticeShown(), downloadNotice);
+    // The second notice comes after the first.
+    QVERIFY(!notices.second()->shown());
+    if (!secondText.isEmpty()) {
+        QTRY_VERIFY(notices.second()->shown());
+        QCOMPARE(notices.second()->text(), secondText);
+        QVERIFY(!notices.second()->error());
+        QCOMPARE(notices.second()->duration(), 2500);
+    }
+
+    // A message of the manager takes the first notice's place: the download's
+    // notice is gone, unless the second still shows.
+    notices.showProcessingMessage(QStringLiteral("Configuration exported!"), false);
+    QCOMPARE(first->text(), QStringLiteral("Configuration exported!"));
+    QVERIFY(first->shown());
+    QCOMPARE(notices.downloadNoticeShown(), notices.second()->shown());
+}
+
+void TestDashboard::noticeComesLateAndGoes()
+{
+    Notice notice;
+    QSignalSpy shown(&notice, &Notice::shownChanged);
+    QElapsedTimer clock;
+    clock.start();
+    notice.show(QStringLiteral("later"), false, 100, 50);
+    QVERIFY(!notice.shown());
+    QTRY_VERIFY(notice.shown());
+    QVERIFY(clock.elapsed() >= 40);
+    QTRY_VERIFY(!notice.shown());
+    QVERIFY(clock.elapsed() >= 130);
+    QCOMPARE(shown.size(), 2);
+
+    // Shown again before its time is up, it stays up and its time starts again.
+    notice.show(QStringLiteral("now"), true, 200);
+    QVERIFY(notice.shown());
+    notice.show(QStringLiteral("again"), false, 200);
+    QCOMPARE(shown.size(), 3);
+    QCOMPARE(notice.text(), QStringLiteral("again"));
+    notice.hide();
+    QVERIFY(!notice.shown());
+}
+
+void TestDashboard::gridAtTheWidthThreshold_data()
+{
+    QTest::addColumn<int>("windowWidth");
+    QTest::addColumn<bool>("large");
+
+    // The page stack keeps 35 on each side of the main window.
+    QTest::newRow("1670: two columns") << 1670 << false;
+    QTest::newRow("1671: three columns") << 1671 << true;
+}
+
+void TestDashboard::gridAtTheWidthThreshold()
+{
+    QFETCH(int, windowWidth);
+    QFETCH(bool, large);
+
+    start();
+    QVERIFY(m_bench->connectBoard(VyxBoard::VYX2));
+    m_bench->window()->resize(windowWidth, 1000);
+    QObject *dashboard = m_bench->object(QStringLiteral("dashboardPage"));
+    QTRY_COMPARE(rect(QStringLiteral("dashboardGrid")).width(), windowWidth - 70.0);
+    QCOMPARE(dashboard->property("largeDisplay").toBool(), large);
+
+    const QRectF first = rect(QStringLiteral("dashboardFirstColumn"));
+    const QRectF second = rect(QStringLiteral("dashboardSecondColumn"));
+    const QRectF third = rect(QStringLiteral("dashboardThirdColumn"));
+    // 30 between columns side by side.
+    QCOMPARE(second.left() - first.right(), 30.0);
+    if (large) {
+        QCOMPARE(third.top(), second.top());
+        QCOMPARE(third.left() - second.right(), 30.0);
+        QCOMPARE(rect(QStringLiteral("txPane")).top(), third.top());
+    } else {
+        // The transmissions under the logs, 30 below them, beside the first column.
+        QCOMPARE(third.left(), second.left());
+        QCOMPARE(third.width(), second.width());
+        QCOMPARE(rect(QStringLiteral("txPane")).top() - rect(QStringLiteral("rxPane")).bottom(), 30.0);
+        QVERIFY(first.bottom() >= third.bottom() - 1);
+    }
+}
+
+void TestDashboard::panelsPerBoard_data()
+{
+    QTest::addColumn<VyxBoard::Module>("module");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QStringList>("hidden");
+
+    const QStringList always { "utcTimeLabel", "profilePane", "passPane", "logPane" };
+    QTest::newRow("VYX1") << VyxBoard::VYX1 << always + QStringList { "txPane", "legend" }
+                          << QStringList { "rxPane", "sensorPane", "roamletConfigBar" };
+    QTest::newRow("VYX2") << VyxBoard::VYX2 << always + QStringList { "rxPane", "txPane", "legend" }
+                          << QStringList { "sensorPane", "roamletConfigBar" };
+    QTest::newRow("MOX") << VyxBoard::MOX << always + QStringList { "txPane" }
+                         << QStringList { "rxPane", "sensorPane", "legend", "roamletConfigBar" };
+    QTest::newRow("ROAMLET") << VyxBoard::ROAMLET << always + QStringList { "sensorPane", "roamletConfigBar" }
+                             << QStringList { "rxPane", "txPane", "legend" };
+}
+
+void TestDashboard::panelsPerBoard()
+{
+    QFETCH(VyxBoard::Module, module);
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, hidden);
+
+    start();
+    QVERIFY(m_bench->connectBoard(module));
+    for (const QString &name : std::as_const(shown))
+        QVERIFY2(UiTestBench::isShown(m_bench->item(name)), qPrintable(name));
+    for (const QString &name : std::as_const(hidden))
+        QVERIFY2(!UiTestBench::isShown(m_bench->item(name)), qPrintable(name));
+    QVERIFY(!UiTestBench::isShown(m_bench->object(QStringLiteral("firstNotice"))));
+    QVERIFY(!UiTestBench::isShown(m_bench->object(QStringLiteral("secondNotice"))));
+}
+
+void TestDashboard::downloadNotices_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("firstText");
+    QTest::addColumn<QString>("secondText");
+
+    QTest::newRow("downloaded") << 200 << orbitData << "AOP data downloaded successfully!"
+                                << "Check satellite pane for more info.";
+    QTest::newRow("server error") << 500 << QByteArray("no")
+                                  << "ERROR: Unable to fetch last AOP data from server. Check your internet access."
+                                  << "";
+    QTest::newRow("not the document") << 200 << QByteArray("<html></html>")
+                                      << "ERROR: Unable to parse AOP data from server." << "";
+}
+
+void TestDashboard::downloadNotices()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, firstText);
+    QFETCH(QString, secondText);
+
+    HttpTestServer server;
+    QVERIFY(server.listen());
+    server.respond(status, body);
+    m_bench = std::make_unique<UiTestBench>();
+    m_bench->setSetting(QStringLiteral("firstVisit"), false);
+    // The bench works in a directory of its own, whose config.ini names the server.
+    QSettings config(QDir::current().filePath(QStringLiteral("config.ini")), QSettings::IniFormat);
+    config.setValue(QStringLiteral("Prepass/aopWebRequestUrl"), server.url(QStringLiteral("/uda/resources/allcast")));
+    config.sync();
+    QVERIFY(m_bench->start());
+    QVERIFY(m_bench->connectBoard(VyxBoard::VYX2));
+    QObject *dashboard = m_bench->object(QStringLiteral("dashboardPage"));
+    QObject *first = m_bench->object(QStringLiteral("firstNotice"));
+    QObject *second = m_bench->object(QStringLiteral("secondNotice"));
+    QVERIFY(!dashboard->property("downloadNoticeShown").toBool());
+
+    m_bench->manager()->tx()->prepassProfile()->downloadAopData();
+    QCOMPARE(server.requestCount(), 1);
+    QTRY_VERIFY(UiTestBench::isShown(first));
+    QCOMPARE(first->property("text").toString(), firstText);
+    QCOMPARE(background(QStringLiteral("firstNotice"))->property("color").value<QColor>(),
+             secondText.isEmpty() ? red : green);
+    QVERIFY(dashboard->property("downloadNoticeShown").toBool());
+    if (!secondText.isEmpty()) {
+        QTRY_VERIFY(UiTestBench::isShown(second));
+        QCOMPARE(second->property("text").toString(), secondText);
+        QCOMPARE(background(QStringLiteral("secondNotice"))->property("color").value<QColor>(), green);
+        // It stands 10 above the first.
+        QCOMPARE(second->property("y").toReal() + second->property("height").toReal() + 10,
+                 first->property("y").toReal());
+        QCOMPARE(second->property("x").toReal(), (m_bench->item("dashboardFooter")->width()
+                                                  - second->property("width").toReal()) / 2);
+        QTRY_VERIFY(!UiTestBench::isShown(first));
+        QVERIFY(dashboard->property("downloadNoticeShown").toBool());
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!dashboard->property("downloadNoticeShown").toBool(), 6000);
+    QVERIFY(!UiTestBench::isShown(first));
+    QVERIFY(!UiTestBench::isShown(second));
+}
+
+void TestDashboard::noticeShowsOutsideTextAsItIs()
+{
+    start();
+    QVERIFY(m_bench->connectBoard(VyxBoard::ROAMLET));
+    const QString message = QStringLiteral("<b>Unable</b> to &amp; read");
+    QVERIFY(QMetaObject::invokeMethod(m_bench->manager(), "processingDataChanged", Q_ARG(QString, message),
+                                      Q_ARG(bool, true)));
+    QObject *first = m_bench->object(QStringLiteral("firstNotice"));
+    QTRY_VERIFY(UiTestBench::isShown(first));
+    auto *content = first->property("contentItem").value<QQuickItem *>();
+    QVERIFY(content);
+    QCOMPARE(content->property("text").toString(), QStringLiteral("ERROR: ") + message);
+    QCOMPARE(content->property("textFormat").toInt(), int(Qt::PlainText));
+    QCOMPARE(background(QStringLiteral("firstNotice"))->property("color").value<QColor>(), red);
+    // Not a notice of the download.
+    QVERIFY(!m_bench->object(QStringLiteral("dashboardPage"))->property("downloadNoticeShown").toBool());
+}
+
+QTEST_MAIN(TestDashboard)
+#include "tst_dashboard.moc"
