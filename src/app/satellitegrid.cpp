@@ -1,6 +1,8 @@
 #include "satellitegrid.h"
 
-#include <QtMath>
+#include <QtGlobal>
+
+#include <cmath>
 
 SatelliteGrid::SatelliteGrid(QObject *parent)
     : QObject(parent)
@@ -9,9 +11,12 @@ SatelliteGrid::SatelliteGrid(QObject *parent)
 
 int SatelliteGrid::columns(qreal viewWidth)
 {
-    const qreal fitting = qFloor(0.9 * viewWidth / ElementWidth);
-    // A width that is no number (a view not laid out yet) gives one column too.
-    return fitting >= 1 ? int(qMin<qreal>(fitting, 1000)) : 1;
+    // A width that is no number (a view not laid out yet) gives one column;
+    // flooring it would be undefined.
+    const qreal fitting = 0.9 * viewWidth / ElementWidth;
+    if (!(fitting >= 1))
+        return 1;
+    return int(std::floor(qMin<qreal>(fitting, 1000)));
 }
 
 bool SatelliteGrid::hasPaletteColour(int row)

@@ -11,6 +11,7 @@
 #include <QQuickWindow>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QDeadlineTimer>
 #include <QtTest>
 
 namespace {
@@ -574,14 +575,20 @@ void TestPrepassView::failedDownloadBringsTheButtonsBack()
     QVERIFY(!shown(QStringLiteral("formDownloadBusy")));
     QVERIFY(!item(QStringLiteral("aopSetButton"))->isEnabled());
 
-    // Its tooltip shows on hover, unless one of the dashboard's download
-    // notices does (the dashboard sets downloadNoticeShown meanwhile).
+    // Its tooltip stays hidden while the dashboard's notice of the failed
+    // download shows, and shows on hover once the notice is gone.
+    QObject *dashboard = m_bench->object(QStringLiteral("dashboardPage"));
+    QVERIFY(dashboard->property("downloadNoticeShown").toBool());
     QQuickItem *button = item(QStringLiteral("formDownloadButton"));
     const QString tip = QStringLiteral("Download AOP data from ArgosWeb");
     QTest::mouseMove(m_bench->window(), button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+    const QDeadlineTimer deadline(10000);
+    while (dashboard->property("downloadNoticeShown").toBool() && !deadline.hasExpired()) {
+        QVERIFY(!m_bench->itemWithText(m_bench->window()->contentItem(), tip));
+        QTest::qWait(50);
+    }
+    QVERIFY(!dashboard->property("downloadNoticeShown").toBool());
     QTRY_VERIFY(m_bench->itemWithText(m_bench->window()->contentItem(), tip));
-    item(QStringLiteral("prepassView"))->setProperty("downloadNoticeShown", true);
-    QTRY_VERIFY(!m_bench->itemWithText(m_bench->window()->contentItem(), tip));
 
     QVERIFY(click(QStringLiteral("satelliteViewToggle")));
     QVERIFY(shown(QStringLiteral("satelliteDownloadButton")));

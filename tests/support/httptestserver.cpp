@@ -1,6 +1,7 @@
 #include "httptestserver.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSslServer>
@@ -103,15 +104,24 @@ void HttpTestServer::trickle(QTcpSocket *socket, const QByteArray &body)
     // Parented to the socket: a client that goes away ends the trickle.
     auto *timer = new QTimer(socket);
     auto sent = std::make_shared<qsizetype>(0);
-    connect(timer, &QTimer::timeout, socket, [socket, timer, body, sent] {
+    // The bytes due by the clock, not one per tick: a slow event loop (a
+    // sanitizer build, a loaded machine) gets the body in the same time.
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    const int interval = m_trickleIntervalMs;
+    connect(timer, &QTimer::timeout, socket, [socket, timer, body, sent, clock, interval] {
         if (*sent >= body.size()) {
             timer->stop();
             socket->disconnectFromHost();
             return;
         }
-        socket->write(body.mid((*sent)++, 1));
+        const qsizetype due = qMin<qsizetype>(body.size(), clock->elapsed() / interval + 1);
+        if (due > *sent) {
+            socket->write(body.mid(*sent, due - *sent));
+            *sent = due;
+        }
     });
-    timer->start(m_trickleIntervalMs);
+    timer->start(interval);
 }
 
 TestCertificate TestCertificate::create(const QString &directory, const QString &name)

@@ -25,8 +25,8 @@ public:
 
     void respond(int status, const QByteArray &body);
     void setSilent(bool silent);
-    // The headers at once, then one byte of the body every `intervalMs`; 0 (the
-    // default): the whole answer at once.
+    // The headers at once, then the body at the pace of one byte every
+    // `intervalMs`; 0 (the default): the whole answer at once.
     void setTrickle(int intervalMs);
     // Whether the answer has a Content-Length header (the default).
     void setLengthAnnounced(bool announced);

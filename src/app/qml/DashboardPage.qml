@@ -113,6 +113,7 @@ Item {
                 mView: [
                     PrepassView {
                         anchors.fill: parent
+                        downloadNoticeShown: dashboard.downloadNoticeShown
                     }
                 ]
             }
