@@ -29,6 +29,7 @@ private slots:
     void settingsPageReturnsToThePageItCameFrom();
     void disconnectionFromTheSettingsPage();
     void windowSizeIsKept();
+    void connectionCompletesThePages();
 
 private:
     QString text(const QString &objectName) const;
@@ -314,6 +315,26 @@ void TestMainWindow::windowSizeIsKept()
     QVERIFY(m_bench->start());
     QCOMPARE(m_bench->window()->width(), 1210);
     QCOMPARE(m_bench->window()->height(), 730);
+}
+
+// The pages are built in the background after the window shows; a board that
+// connects meanwhile finds them complete when its connection is announced.
+void TestMainWindow::connectionCompletesThePages()
+{
+    m_bench->setPagesAwaited(false);
+    QVERIFY(m_bench->start());
+    SimulatedBoard *board = m_bench->startBoard(VyxBoard::VYX2);
+    QVERIFY(board);
+    VyxManager *manager = m_bench->manager();
+    bool pagesAtConnection = false;
+    connect(manager, &VyxManager::connected, this, [&] {
+        pagesAtConnection = m_bench->object(QStringLiteral("txView"))
+                && m_bench->object(QStringLiteral("moduleSettingsPane"));
+    });
+    manager->connect(VyxBoard::VYX2, board->portName(), QStringLiteral("Default"));
+    QVERIFY(manager->board());
+    QVERIFY(pagesAtConnection);
+    QTRY_VERIFY(UiTestBench::isShown(m_bench->item(QStringLiteral("txView"))));
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -102,6 +102,11 @@ UiTestBench::~UiTestBench()
     s_current = nullptr;
 }
 
+void UiTestBench::setPagesAwaited(bool awaited)
+{
+    m_pagesAwaited = awaited;
+}
+
 bool UiTestBench::start(const QUrl &mainQml, const QStringList &extraPorts)
 {
     stop(false);
@@ -125,14 +130,19 @@ bool UiTestBench::start(const QUrl &mainQml, const QStringList &extraPorts)
     m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
     if (!m_window || !QTest::qWaitForWindowExposed(m_window.data()))
         return false;
+    if (!m_pagesAwaited)
+        return true;
     // The pages the window builds in the background: a test starts once they
     // stand, as a user would find them.
     const QList<QObject *> loaders = m_window->findChildren<QObject *>();
-    return QTest::qWaitFor([&loaders] {
-        return std::none_of(loaders.cbegin(), loaders.cend(), [](const QObject *object) {
-            return object->inherits("QQuickLoader") && object->property("status").toInt() == LoaderLoading;
-        });
-    });
+    // Seconds under the sanitizers.
+    return QTest::qWaitFor(
+            [&loaders] {
+                return std::none_of(loaders.cbegin(), loaders.cend(), [](const QObject *object) {
+                    return object->inherits("QQuickLoader") && object->property("status").toInt() == LoaderLoading;
+                });
+            },
+            60000);
 }
 
 void UiTestBench::stop(bool closeWindow)

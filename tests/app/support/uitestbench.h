@@ -87,6 +87,9 @@ public:
     // `extraPorts` as the program takes them from VYX_EXTRA_PORTS.
     bool start(const QUrl &mainQml = QUrl(QStringLiteral("qrc:/qml/main.qml")),
                const QStringList &extraPorts = QStringList());
+    // Whether start() returns only once the pages the window builds in the
+    // background stand (the default), or at once, while they are built.
+    void setPagesAwaited(bool awaited);
     // Ends the engine, and with it the windows and the VyxManager singleton.
     // The main window's closing handler runs first when `closeWindow`.
     void stop(bool closeWindow = true);
@@ -161,6 +164,7 @@ private:
     QPointer<QQuickWindow> m_window;
     std::unique_ptr<SimulatedBoard> m_board;
     QStringList m_warnings;
+    bool m_pagesAwaited = true;
     QtMessageHandler m_previousHandler = nullptr;
     static UiTestBench *s_current;
 };

@@ -15,5 +15,9 @@ C.Label {
     verticalAlignment: Text.AlignVCenter
     // The font and the Material colours come down from the tumbler.
     color: M.Material.foreground
-    opacity: C.Tumbler.tumbler ? 1.0 - Math.abs(C.Tumbler.displacement) / (C.Tumbler.tumbler.visibleItemCount / 2) : 1.0
+    // Only once the entry has its parent: an entry made in the background (the
+    // dashboard is) has none at first, and the tumbler's attached properties
+    // cannot find their tumbler without one.
+    opacity: entry.parent && C.Tumbler.tumbler
+             ? 1.0 - Math.abs(C.Tumbler.displacement) / (C.Tumbler.tumbler.visibleItemCount / 2) : 1.0
 }
