@@ -1,5 +1,6 @@
 #include "aopdownload.h"
 #include "httptestserver.h"
+#include "orbitdocument.h"
 #include "prepassprofile.h"
 #include "satelliteaopmodel.h"
 #include "tempworkingdir.h"
@@ -10,17 +11,7 @@
 
 namespace {
 
-const QByteArray document = R"({
-  "creationDate": "2023-03-03_12:00:00",
-  "satellitesInformation": [ {
-    "satellite": "MA",
-    "broadcastedStatus": { "allcastIdent": "A", "downlinkStatus": "ARGOS-4 TX ON",
-                           "operatingStatus": "ARGOS-4 payload" },
-    "aop": { "date": "2023-03-02_23:20:21", "semiMajorAxis": 7195.6, "semiMajorAxisDrift": -0.09,
-             "inclination": 98.54, "ascendantNodeLongitude": 327.7, "ascendantNodeDrift": -25.3,
-             "orbitalPeriod": 100.9 }
-  } ]
-})";
+const QByteArray document = orbitDocument({ QStringLiteral("MA") });
 
 } // namespace
 

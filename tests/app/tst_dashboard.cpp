@@ -1,6 +1,7 @@
 #include "dashboardnotices.h"
 #include "httptestserver.h"
 #include "notice.h"
+#include "orbitdocument.h"
 #include "prepassprofile.h"
 #include "simulatedboard.h"
 #include "txmanager.h"
@@ -16,13 +17,7 @@
 
 namespace {
 
-const QByteArray orbitData = "{\"creationDate\": \"2023-03-03_12:00:00\", \"satellitesInformation\": [{"
-                             "\"satellite\": \"MA\", \"broadcastedStatus\": {\"allcastIdent\": \"a\", "
-                             "\"downlinkStatus\": \"ARGOS-4 TX ON\", \"operatingStatus\": \"ARGOS-4 payload\"}, "
-                             "\"aop\": {\"date\": \"2023-03-02_23:20:21\", \"semiMajorAxis\": 7195.6, "
-                             "\"semiMajorAxisDrift\": -0.09, \"inclination\": 98.54, "
-                             "\"ascendantNodeLongitude\": 327.7, \"ascendantNodeDrift\": -25.3, "
-                             "\"orbitalPeriod\": 100.9}}]}";
+const QByteArray orbitData = orbitDocument({ QStringLiteral("MA") });
 
 const QColor green(QStringLiteral("#009688"));
 const QColor red(QStringLiteral("#F44336"));

@@ -1,4 +1,5 @@
 #include "httptestserver.h"
+#include "orbitdocument.h"
 #include "prepassprofile.h"
 #include "satelliteaopmodel.h"
 #include "simulatedboard.h"
@@ -31,26 +32,6 @@ QString passLine(const QString &satellite, const QDateTime &start, const QString
     const QString date = start.toString(QStringLiteral("MM-dd-yyyy hh:mm:ss"));
     return QStringList { satellite, date, date, date, duration, elevation, "10", "90", "170" }.join(',')
             + QLatin1Char('\n');
-}
-
-// An orbit-data document of satellites with these names, identifiers A, B, ...;
-// the one at `downlinkOff` has its downlink transmitter off.
-QByteArray orbitDocument(const QStringList &names, int downlinkOff)
-{
-    QStringList satellites;
-    for (int i = 0; i < names.size(); ++i) {
-        const QString downlink = i == downlinkOff ? QStringLiteral("Downlink transmitter OFF")
-                                                  : QStringLiteral("ARGOS-4 TX ON");
-        satellites << QStringLiteral(R"({ "satellite": "%1",
-            "broadcastedStatus": { "allcastIdent": "%2", "downlinkStatus": "%3", "operatingStatus": "ARGOS-4 payload" },
-            "aop": { "date": "2023-03-02_23:20:21", "semiMajorAxis": 7195.6, "semiMajorAxisDrift": -0.09,
-                     "inclination": 98.54, "ascendantNodeLongitude": 327.7, "ascendantNodeDrift": -25.3,
-                     "orbitalPeriod": 100.9 } })")
-                              .arg(names.at(i), QChar('A' + i), downlink);
-    }
-    return QStringLiteral(R"({ "creationDate": "2023-03-03_12:00:00", "satellitesInformation": [ %1 ] })")
-            .arg(satellites.join(','))
-            .toUtf8();
 }
 
 // A constellation of `count` satellites S0, S1, ...; the second, its downlink

@@ -1,5 +1,5 @@
 import QtQuick.Dialogs
-import Qt.labs.platform as P
+import com.ortane.qml
 
 // The choice of a satellite-pass CSV file exported from ArgosWeb, from the
 // user's documents folder on.
@@ -7,5 +7,5 @@ FileDialog {
     title: qsTr("Please choose your prepass csv file")
     fileMode: FileDialog.OpenFile
     nameFilters: [qsTr("CSV files (*.csv)")]
-    currentFolder: P.StandardPaths.writableLocation(P.StandardPaths.DocumentsLocation)
+    currentFolder: FileLocations.documents
 }

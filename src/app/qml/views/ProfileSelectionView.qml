@@ -3,7 +3,6 @@ import QtQuick.Controls as C
 import QtQuick.Controls.Material as M
 import QtQuick.Dialogs as D
 import QtQuick.Layouts
-import Qt.labs.platform as P
 import Strings
 import Style
 import TxManager
@@ -768,7 +767,7 @@ ColumnLayout {
         id: radioConfDialog
         objectName: "radioConfFileDialog"
         title: qsTr("Please choose your radio configuration binary file")
-        currentFolder: P.StandardPaths.writableLocation(P.StandardPaths.DocumentsLocation)
+        currentFolder: FileLocations.documents
         fileMode: D.FileDialog.OpenFile
         nameFilters: [qsTr("Binary files (*.bin)")]
         onAccepted: VyxManager.tx.importRadioConfFile(String(selectedFile))
