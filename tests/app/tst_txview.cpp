@@ -100,7 +100,11 @@ private:
     QTimer *engineTimer(const QString &name) const;
     // The wait for the next step is over now; false when none runs.
     bool fireSchedule();
-    bool sequenceAt(int row) const;
+    // The sequence as a line, so that a failed wait shows where it stands:
+    // running or not, whether a report is awaited, the list's current row.
+    QString sequenceState() const;
+    // That line for a sequence waiting to send the payload of this row.
+    static QString waitingAt(int row);
 
     std::unique_ptr<UiTestBench> m_bench;
 };
@@ -284,10 +288,18 @@ bool TestTxView::fireSchedule()
     return true;
 }
 
-bool TestTxView::sequenceAt(int row) const
+QString TestTxView::sequenceState() const
 {
-    return tx()->sequenceRunning() && !tx()->ackPending()
-            && item(QStringLiteral("txPayloadList"))->property("currentIndex").toInt() == row;
+    QStringList state { tx()->sequenceRunning() ? QStringLiteral("running") : QStringLiteral("not running") };
+    if (tx()->ackPending())
+        state << QStringLiteral("report awaited");
+    state << QStringLiteral("row ") + QString::number(item(QStringLiteral("txPayloadList"))->property("currentIndex").toInt());
+    return state.join(QStringLiteral(", "));
+}
+
+QString TestTxView::waitingAt(int row)
+{
+    return QStringLiteral("running, row ") + QString::number(row);
 }
 
 void TestTxView::addUpToSixteen()
@@ -592,9 +604,9 @@ void TestTxView::rowsUpToTheCurrentOneAreReadOnly()
     reportEachTransmission();
 
     QVERIFY(m_bench->click(QStringLiteral("txStartButton")));
-    QTRY_VERIFY(sequenceAt(1));
+    QTRY_COMPARE(sequenceState(), waitingAt(1));
     QVERIFY(fireSchedule());
-    QTRY_VERIFY(sequenceAt(2));
+    QTRY_COMPARE(sequenceState(), waitingAt(2));
     QCOMPARE(transmitted(), (QStringList { "00000000", "00000001" }));
 
     for (int row = 0; row < 4; ++row) {
@@ -684,7 +696,7 @@ void TestTxView::completedSequenceIsReset()
     QVERIFY(m_bench->click(QStringLiteral("txStartButton")));
     QVERIFY(list->property("atYBeginning").toBool());
     for (int row = 1; row < rows; ++row) {
-        QTRY_VERIFY(sequenceAt(row));
+        QTRY_COMPARE(sequenceState(), waitingAt(row));
         QVERIFY(fireSchedule());
     }
     // The list followed the sequence down to its last row, and is back at
@@ -834,7 +846,7 @@ void TestTxView::rowAddedDuringASequence()
     QVERIFY(!isEnabled("txAddButton"));
     reportLastTransmission();
     reportEachTransmission();
-    QTRY_VERIFY(sequenceAt(1));
+    QTRY_COMPARE(sequenceState(), waitingAt(1));
 
     // Between two transmissions: added, it does not become current, and it
     // can be edited before the sequence reaches it.
@@ -846,7 +858,7 @@ void TestTxView::rowAddedDuringASequence()
     QCOMPARE(payloads()->getMessage(2), QStringLiteral("A1B2C3D4"));
 
     QVERIFY(fireSchedule());
-    QTRY_VERIFY(sequenceAt(2));
+    QTRY_COMPARE(sequenceState(), waitingAt(2));
     QVERIFY(!isEnabled("txPayloadField", 2));
     QVERIFY(fireSchedule());
     QTRY_COMPARE(text("txStatusLine"), QStringLiteral("Transmission complete!"));

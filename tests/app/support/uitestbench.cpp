@@ -1,5 +1,6 @@
 #include "uitestbench.h"
 
+#include "logger.h"
 #include "serialportmanager.h"
 #include "startup.h"
 #include "vyxmanager.h"
@@ -95,6 +96,10 @@ UiTestBench::UiTestBench()
 
 UiTestBench::~UiTestBench()
 {
+    if (QTest::currentTestFailed() && !m_recentLog.isEmpty()) {
+        std::fprintf(stderr, "The traffic log up to the failure:\n%s\n",
+                     qPrintable(m_recentLog.join(QLatin1Char('\n'))));
+    }
     stop(false);
     m_board.reset();
     QLoggingCategory::installFilter(nullptr);
@@ -126,6 +131,15 @@ bool UiTestBench::start(const QUrl &mainQml, const QStringList &extraPorts)
         return false;
     // The start-up switched the filter rules; the installed filter still wins.
     QLoggingCategory::installFilter(&warningsEnabled);
+
+    // The traffic log's last lines, printed should the test fail.
+    if (VyxManager *vyx = manager()) {
+        connect(vyx->logger(), &Logger::logCreated, this, [this](const QString &line) {
+            m_recentLog.append(line);
+            if (m_recentLog.size() > RecentLogLines)
+                m_recentLog.removeFirst();
+        });
+    }
 
     m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
     if (!m_window || !QTest::qWaitForWindowExposed(m_window.data()))

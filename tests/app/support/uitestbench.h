@@ -164,6 +164,9 @@ private:
     QPointer<QQuickWindow> m_window;
     std::unique_ptr<SimulatedBoard> m_board;
     QStringList m_warnings;
+    // The traffic log's latest lines, for the report of a failed test.
+    static constexpr int RecentLogLines = 200;
+    QStringList m_recentLog;
     bool m_pagesAwaited = true;
     QtMessageHandler m_previousHandler = nullptr;
     static UiTestBench *s_current;

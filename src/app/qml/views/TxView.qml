@@ -50,10 +50,12 @@ ColumnLayout {
             payloadList.currentIndex = payloadList.count - 1
     }
 
+    // The list is at its first row before the engine starts: the start waits
+    // for the module's answers, and the sequence may move on meanwhile.
     function startSequence() {
-        VyxManager.tx.start(repeatBox.value)
         payloadList.currentIndex = 0
         payloadList.positionViewAtBeginning()
+        VyxManager.tx.start(repeatBox.value)
     }
 
     function stopSequence() {
