@@ -31,11 +31,14 @@ namespace {
 constexpr int LoaderLoading = 2;
 
 // Messages of the test platform itself, not of the application: the offscreen
-// platform cannot pass size hints on, and no session bus or runtime directory
-// is set up for the tests.
+// platform cannot pass size hints on, no session bus or runtime directory is
+// set up for the tests, and Qt's animation timer now and then reports
+// stopping an animation driver that is not running, a slip of its own
+// bookkeeping between windows (seen only under the sanitizers' timing).
 const char *const PlatformNoise[] = {
     "This plugin does not support propagateSizeHints()",
     "XDG_RUNTIME_DIR not set",
+    "QUnifiedTimer::stopAnimationDriver: driver is not running",
 };
 
 // Every category reports warnings and critical messages, whatever rules the
