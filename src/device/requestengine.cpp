@@ -7,7 +7,6 @@
 #include "vyxboard.h"
 
 #include <QCoreApplication>
-#include <QRegularExpression>
 #include <QThread>
 #include <QTimer>
 
@@ -26,8 +25,6 @@ bool isListCommand(int cmdId)
 {
     return std::find(std::begin(listQueries), std::end(listQueries), cmdId) != std::end(listQueries);
 }
-
-const QString KeyMask = QStringLiteral("********");
 
 } // namespace
 
@@ -86,7 +83,7 @@ bool RequestEngine::sendRequest(const QByteArray &line, quint16 timeout)
 {
     if (!isConnected())
         return false;
-    m_logger->createLog(Logger::APP, maskLoRaAppKey(QString::fromLatin1(line)));
+    m_logger->createLog(Logger::APP, QString::fromLatin1(line));
 
     // The board may fall asleep again while an earlier line is being answered.
     const quint64 connection = m_connection;
@@ -197,7 +194,7 @@ void RequestEngine::handleLine(const QString &line)
     if (!m_board || !m_codec)
         return; // the connection has ended
 
-    m_logger->createLog(m_board->logSource(), maskLoRaAppKey(line));
+    m_logger->createLog(m_board->logSource(), line);
     if (line.contains(ROAMLET_STATUS_TAG)) {
         handleStatusLine(line);
         return;
@@ -253,25 +250,4 @@ int RequestEngine::listQueryOf(const QByteArray &line) const
             return cmdId;
     }
     return -1;
-}
-
-QString RequestEngine::maskLoRaAppKey(const QString &text)
-{
-    // Matched on the text itself, so that a request, an answer (even a
-    // malformed one), a typed command or a quoted line are all caught. The
-    // key runs to the end of its line: a carriage return alone ends none.
-    static const QRegularExpression keyLine(QStringLiteral("(LORA_AKEY\\s*[=:]?)((?:[^\\r\\n]|\\r(?!\\n))*)"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    QString masked;
-    qsizetype copied = 0;
-    QRegularExpressionMatchIterator matches = keyLine.globalMatch(text);
-    while (matches.hasNext()) {
-        const QRegularExpressionMatch match = matches.next();
-        const QString rest = match.captured(2).trimmed();
-        if (rest.isEmpty() || rest == QLatin1String("?"))
-            continue; // a query carries no key
-        masked += text.mid(copied, match.capturedEnd(1) - copied) + KeyMask;
-        copied = match.capturedEnd(2);
-    }
-    return copied == 0 ? text : masked + text.mid(copied);
 }

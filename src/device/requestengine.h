@@ -68,10 +68,6 @@ public:
     // runs is dropped, so that it cannot fail a later request.
     void cancelWakeUpWait();
 
-    // `text` with whatever follows "LORA_AKEY" (and its "=" or ":") replaced
-    // by a mask, so that the LoRa App key never reaches the log.
-    static QString maskLoRaAppKey(const QString &text);
-
 public slots:
     // One line received from the device, trimmed.
     void handleLine(const QString &line);

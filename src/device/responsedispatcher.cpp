@@ -8,7 +8,6 @@
 #include "prepassconfig.h"
 #include "prepassmodel.h"
 #include "prepassprofile.h"
-#include "requestengine.h"
 #include "satelliteaop.h"
 #include "satelliteaopmodel.h"
 #include "sensormodel.h"
@@ -19,7 +18,6 @@
 #include <QDateTime>
 #include <QPointer>
 #include <QTime>
-#include <QtDebug>
 
 #include <algorithm>
 #include <cmath>
@@ -167,8 +165,7 @@ void ResponseDispatcher::dispatch(const AtCmdHandler &codec, VyxBoard *board) co
 
 void ResponseDispatcher::log(const QString &text) const
 {
-    // Some lines quote the device's own text, which may hold the LoRa App key.
-    m_logger->createLog(Logger::APP, RequestEngine::maskLoRaAppKey(text));
+    m_logger->createLog(Logger::APP, text);
 }
 
 template<typename T>
@@ -344,9 +341,9 @@ void ResponseDispatcher::onTxRepetition(const Line &line) const
 
 void ResponseDispatcher::onAssert(const Line &line) const
 {
-    const QString report = RequestEngine::maskLoRaAppKey(line.text(0));
-    qCritical().noquote() << "VYX ASSERT!" << report;
-    log(QStringLiteral("VYX ASSERT! ") + report);
+    const QString report = QStringLiteral("VYX ASSERT! ") + line.text(0);
+    Logger::critical(report);
+    log(report);
     log(QStringLiteral("A reset was triggered on device, stopping sequence and restoring UTC time..."));
     // The stop empties the module's queue, a request whose wait may outlive
     // the manager and all it holds (this dispatcher with it).

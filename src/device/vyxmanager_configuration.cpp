@@ -7,7 +7,6 @@
 #include "periodicprofile.h"
 #include "prepassconfig.h"
 #include "prepassprofile.h"
-#include "requestengine.h"
 #include "sensormodel.h"
 #include "txmanager.h"
 
@@ -238,7 +237,7 @@ bool VyxManager::importConfigLines(const QString &localPath)
         if (line.isEmpty())
             continue; // a blank line, the last one included, holds no setting
         if (!m_atCmdHandler->decode(line, true)) {
-            log(QStringLiteral("Unable to parse configuration entry: ") + RequestEngine::maskLoRaAppKey(line));
+            log(QStringLiteral("Unable to parse configuration entry: ") + line);
             return false;
         }
         const Cmd::CmdId cmdId = m_atCmdHandler->cmdId();

@@ -5,6 +5,13 @@
 #include <QMetaEnum>
 #include <QRegularExpression>
 #include <QUrl>
+#include <QtDebug>
+
+namespace {
+
+const QString KeyMask = QStringLiteral("********");
+
+} // namespace
 
 Logger::Logger(QObject *parent)
     : QObject(parent)
@@ -15,8 +22,9 @@ void Logger::createLog(const Source &source, const QString &text)
 {
     const QString time = m_clock().addSecs(m_utcOffset).toString(QStringLiteral("hh:mm:ss:zzz"));
     const QString tag = QString::fromLatin1(QMetaEnum::fromType<Source>().valueToKey(source));
-    emit logCreated((QStringLiteral("[") + time + QStringLiteral("] [") + tag + QStringLiteral("] ") + text)
-                            .trimmed());
+    const QString line = QStringLiteral("[") + time + QStringLiteral("] [") + tag + QStringLiteral("] ")
+            + maskLoRaAppKey(text);
+    emit logCreated(line.trimmed());
 }
 
 void Logger::setUtcOffset(const qint64 &utcOffset)
@@ -67,4 +75,30 @@ bool Logger::exportTo(const QString &filePath, const QString &logs, bool filterA
     if (!written)
         createLog(APP, QStringLiteral("Unable to export logs to ") + (localPath.isEmpty() ? filePath : localPath));
     return written;
+}
+
+QString Logger::maskLoRaAppKey(const QString &text)
+{
+    // Matched on the text itself, so that a request, an answer (even a
+    // malformed one), a typed command or a quoted line are all caught. The
+    // key runs to the end of its line: a carriage return alone ends none.
+    static const QRegularExpression keyLine(QStringLiteral("(LORA_AKEY\\s*[=:]?)((?:[^\\r\\n]|\\r(?!\\n))*)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    QString masked;
+    qsizetype copied = 0;
+    QRegularExpressionMatchIterator matches = keyLine.globalMatch(text);
+    while (matches.hasNext()) {
+        const QRegularExpressionMatch match = matches.next();
+        const QString rest = match.captured(2).trimmed();
+        if (rest.isEmpty() || rest == QLatin1String("?"))
+            continue; // a query carries no key
+        masked += text.mid(copied, match.capturedEnd(1) - copied) + KeyMask;
+        copied = match.capturedEnd(2);
+    }
+    return copied == 0 ? text : masked + text.mid(copied);
+}
+
+void Logger::critical(const QString &text)
+{
+    qCritical().noquote() << maskLoRaAppKey(text);
 }

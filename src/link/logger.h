@@ -9,7 +9,8 @@
 
 // Turns every line sent or received and every application event into one
 // "[hh:mm:ss:zzz] [TAG] text" line, stamped with the program's UTC time, and
-// exports the log panel's text. It keeps no log text itself.
+// exports the log panel's text. It keeps no log text itself. The LoRa App key
+// never reaches a log line: it is masked here, whatever the line's source.
 class Logger : public QObject
 {
     Q_OBJECT
@@ -25,6 +26,7 @@ public:
 
     explicit Logger(QObject *parent = nullptr);
 
+    // Emits the log line of `text`, the LoRa App key masked.
     void createLog(const Source &source, const QString &text);
     // Offset in seconds of the program's UTC time from the computer's.
     void setUtcOffset(const qint64 &utcOffset);
@@ -39,6 +41,13 @@ public:
     // The same for a text that holds secrets: the file is readable and writable
     // by its owner only, from its first byte on.
     bool exportLogsToPrivateFile(const QString &filePath, const QString &logs, bool filterAtCmds);
+
+    // `text` with whatever follows "LORA_AKEY" (and its "=" or ":") replaced
+    // by a mask, so that the LoRa App key never reaches the log.
+    static QString maskLoRaAppKey(const QString &text);
+    // Writes `text` as a critical diagnostic, the LoRa App key masked: for
+    // every diagnostic that quotes what the device sent.
+    static void critical(const QString &text);
 
 signals:
     void logCreated(QString log);

@@ -235,7 +235,7 @@ void TestDeviceOperations::linesWritten()
     QVERIFY(!result.isValid() || result.toBool());
     // Each line reached the log as it went out, and nothing failed.
     for (const QString &line : lines)
-        QVERIFY(b.appLog(before).contains("[APP] " + RequestEngine::maskLoRaAppKey(line)));
+        QVERIFY(b.appLog(before).contains("[APP] " + Logger::maskLoRaAppKey(line)));
     QVERIFY(b.appLog(before).filter("Unable").isEmpty());
 }
 

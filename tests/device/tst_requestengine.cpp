@@ -125,8 +125,6 @@ private slots:
     void detachEndsWakeUpWait();
     void detachEndsAnswerWait();
     void requestWithoutConnectionFails();
-    void appKeyMask_data();
-    void appKeyMask();
     void appKeyNeverLoggedInClear();
     void waitsSleepUntilEvents();
 };
@@ -474,33 +472,6 @@ void TestRequestEngine::requestWithoutConnectionFails()
     QVERIFY(!c.engine.waitForBoardAwake());
     c.engine.handleLine(QStringLiteral("+OK")); // a line after the end is ignored
     QVERIFY(c.log.isEmpty());
-}
-
-void TestRequestEngine::appKeyMask_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("masked");
-
-    QTest::newRow("request") << "AT+LORA_AKEY=00,11,22\r\n" << "AT+LORA_AKEY=********\r\n";
-    QTest::newRow("answer") << "+LORA_AKEY=00,11,22" << "+LORA_AKEY=********";
-    QTest::newRow("answer with colon") << "+LORA_AKEY:00112233" << "+LORA_AKEY:********";
-    QTest::newRow("malformed answer") << "+LORA_AKEY=00,1x,zz,," << "+LORA_AKEY=********";
-    QTest::newRow("no separator") << "+LORA_AKEY 0011" << "+LORA_AKEY ********";
-    QTest::newRow("typed in lower case") << "at+lora_akey = 0011" << "at+lora_akey =********";
-    QTest::newRow("quoted in a text") << "Unable to parse configuration entry: AT+LORA_AKEY=00,11"
-                                      << "Unable to parse configuration entry: AT+LORA_AKEY=********";
-    QTest::newRow("two lines") << "AT+LORA_AKEY=00\nAT+LORA_AKEY=11" << "AT+LORA_AKEY=********\nAT+LORA_AKEY=********";
-    QTest::newRow("carriage return inside") << "AT+LORA_AKEY=\r00,11\r\n" << "AT+LORA_AKEY=********\r\n";
-    QTest::newRow("query, carriage return, key") << "AT+LORA_AKEY=?\r00,11" << "AT+LORA_AKEY=********";
-    QTest::newRow("query") << "AT+LORA_AKEY=?" << "AT+LORA_AKEY=?";
-    QTest::newRow("other command") << "AT+LORA_AEUI=00,11" << "AT+LORA_AEUI=00,11";
-}
-
-void TestRequestEngine::appKeyMask()
-{
-    QFETCH(QString, text);
-    QFETCH(QString, masked);
-    QCOMPARE(RequestEngine::maskLoRaAppKey(text), masked);
 }
 
 void TestRequestEngine::appKeyNeverLoggedInClear()

@@ -19,6 +19,9 @@ private slots:
     void logLine_data();
     void logLine();
     void clearLogs();
+    void appKeyMask_data();
+    void appKeyMask();
+    void diagnosticMasksAppKey();
     void exportLogs_data();
     void exportLogs();
     void exportToAwkwardPaths_data();
@@ -77,6 +80,14 @@ void TestLogger::logLine_data()
             << afterMidnight << qint64(-60) << int(Logger::APP) << "x" << "[23:59:00:005] [APP] x";
     QTest::newRow("offset of days") << morning << qint64(-3 * 86400 + 1) << int(Logger::APP) << "x"
                                     << "[09:03:08:042] [APP] x";
+    // Whatever writes the line, the LoRa App key does not reach it.
+    QTest::newRow("App key request") << morning << qint64(0) << int(Logger::APP) << "AT+LORA_AKEY=00,11,22\r\n"
+                                     << "[09:03:07:042] [APP] AT+LORA_AKEY=********";
+    QTest::newRow("App key answer") << morning << qint64(0) << int(Logger::RLT) << "+LORA_AKEY=00,11,22"
+                                    << "[09:03:07:042] [RLT] +LORA_AKEY=********";
+    QTest::newRow("App key quoted by an event")
+            << morning << qint64(0) << int(Logger::APP) << "VYX ASSERT! lora.c:88 LORA_AKEY=00,11\nreset"
+            << "[09:03:07:042] [APP] VYX ASSERT! lora.c:88 LORA_AKEY=********\nreset";
 }
 
 void TestLogger::logLine()
@@ -97,6 +108,39 @@ void TestLogger::clearLogs()
     QSignalSpy cleared(m_logger.get(), &Logger::logsCleared);
     m_logger->clearLogs();
     QCOMPARE(cleared.size(), 1);
+}
+
+void TestLogger::appKeyMask_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("masked");
+
+    QTest::newRow("request") << "AT+LORA_AKEY=00,11,22\r\n" << "AT+LORA_AKEY=********\r\n";
+    QTest::newRow("answer") << "+LORA_AKEY=00,11,22" << "+LORA_AKEY=********";
+    QTest::newRow("answer with colon") << "+LORA_AKEY:00112233" << "+LORA_AKEY:********";
+    QTest::newRow("malformed answer") << "+LORA_AKEY=00,1x,zz,," << "+LORA_AKEY=********";
+    QTest::newRow("no separator") << "+LORA_AKEY 0011" << "+LORA_AKEY ********";
+    QTest::newRow("typed in lower case") << "at+lora_akey = 0011" << "at+lora_akey =********";
+    QTest::newRow("quoted in a text") << "Unable to parse configuration entry: AT+LORA_AKEY=00,11"
+                                      << "Unable to parse configuration entry: AT+LORA_AKEY=********";
+    QTest::newRow("two lines") << "AT+LORA_AKEY=00\nAT+LORA_AKEY=11" << "AT+LORA_AKEY=********\nAT+LORA_AKEY=********";
+    QTest::newRow("carriage return inside") << "AT+LORA_AKEY=\r00,11\r\n" << "AT+LORA_AKEY=********\r\n";
+    QTest::newRow("query, carriage return, key") << "AT+LORA_AKEY=?\r00,11" << "AT+LORA_AKEY=********";
+    QTest::newRow("query") << "AT+LORA_AKEY=?" << "AT+LORA_AKEY=?";
+    QTest::newRow("other command") << "AT+LORA_AEUI=00,11" << "AT+LORA_AEUI=00,11";
+}
+
+void TestLogger::appKeyMask()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, masked);
+    QCOMPARE(Logger::maskLoRaAppKey(text), masked);
+}
+
+void TestLogger::diagnosticMasksAppKey()
+{
+    QTest::ignoreMessage(QtCriticalMsg, "VYX ASSERT! lora.c:88 LORA_AKEY=********");
+    Logger::critical(QStringLiteral("VYX ASSERT! lora.c:88 LORA_AKEY=00,11,22"));
 }
 
 void TestLogger::exportLogs_data()

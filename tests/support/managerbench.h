@@ -1,7 +1,6 @@
 #pragma once
 
 #include "logger.h"
-#include "requestengine.h"
 #include "simulatedboard.h"
 #include "txtestbench.h"
 #include "vyxmanager.h"
@@ -66,7 +65,7 @@ struct ManagerBench
         const qsizetype before = log.size();
         for (const QString &line : lines)
             device.device().sendLine(line);
-        const QString last = deviceTag() + RequestEngine::maskLoRaAppKey(lines.last());
+        const QString last = deviceTag() + Logger::maskLoRaAppKey(lines.last());
         QTRY_VERIFY(log.mid(before).contains(last));
     }
 
