@@ -20,8 +20,10 @@
 #include "vyxmanager.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QUrl>
 #include <QtTest>
 
 #include <functional>
@@ -120,6 +122,58 @@ void enterLastPass(ManagerBench &b)
     QCOMPARE(tx->nextPassIdx(), qulonglong(1));
 }
 
+// A way for a line holding the LoRa App key to reach the log (the same type
+// as Operation, declared to the meta-type system once).
+using KeyPath = std::function<void(ManagerBench &)>;
+
+const QString appKey = QStringLiteral("F1E2D3C4B5A6978879695A4B3C2D1E0F");
+const QString appKeyList = LoRaConnectivity::toByteList(appKey);
+
+// True when `text` holds any three bytes of the key in a row, written as the
+// models hold it, as it goes on the wire or as the displays space it out.
+bool holdsAppKey(const QString &text)
+{
+    const QStringList bytes = appKeyList.split(QLatin1Char(','));
+    for (const QString &separator : { QString(), QStringLiteral(","), QStringLiteral(" ") }) {
+        for (qsizetype first = 0; first + 3 <= bytes.size(); ++first) {
+            if (text.contains(bytes.mid(first, 3).join(separator), Qt::CaseInsensitive))
+                return true;
+        }
+    }
+    return false;
+}
+
+// Collects every diagnostic while it lives and hands it on, so that the
+// test's own expectations still apply.
+class DiagnosticsRecorder
+{
+public:
+    DiagnosticsRecorder()
+    {
+        s_messages.clear();
+        s_previous = qInstallMessageHandler(&DiagnosticsRecorder::record);
+    }
+    ~DiagnosticsRecorder() { qInstallMessageHandler(s_previous); }
+
+    QStringList messages() const { return s_messages; }
+
+private:
+    static void record(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        s_messages.append(message);
+        s_previous(type, context, message);
+    }
+
+    static inline QStringList s_messages;
+    static inline QtMessageHandler s_previous = nullptr;
+};
+
+QString readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Arrangement)
@@ -165,6 +219,8 @@ private slots:
     void nextPassReplacesTheList();
     void aopLineAddsSatellite();
     void assertRestoresTheClock();
+    void appKeyNeverLogged_data();
+    void appKeyNeverLogged();
     void sensorAnswers();
     void outOfRangeValuesAreBounded_data();
     void outOfRangeValuesAreBounded();
@@ -976,6 +1032,93 @@ void TestVyxManager::assertRestoresTheClock()
     QCOMPARE(b.appLog(before).mid(0, 2),
              (QStringList { "[APP] VYX ASSERT! radio.c:214 pll lock",
                             "[APP] A reset was triggered on device, stopping sequence and restoring UTC time..." }));
+}
+
+void TestVyxManager::appKeyNeverLogged_data()
+{
+    QTest::addColumn<VyxBoard::Module>("module");
+    QTest::addColumn<KeyPath>("path");
+    QTest::addColumn<QString>("logged"); // a line the path logs, key masked
+    QTest::addColumn<QString>("diagnostic"); // one it writes, if any
+
+    const auto deliver = [](const QString &line) { return KeyPath([line](ManagerBench &b) { b.deliver({ line }); }); };
+    const auto import = [](const QString &content) {
+        return KeyPath([content](ManagerBench &b) {
+            const QString path = b.env.dirPath("key.conf");
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content.toLatin1());
+            file.close();
+            b.manager->importConfig(QUrl::fromLocalFile(path).toString());
+        });
+    };
+
+    // On the Roamlet, the one board with the LoRa stack, but for the
+    // assertion report, which only the modules quote.
+    const VyxBoard::Module roamlet = VyxBoard::ROAMLET;
+    QTest::newRow("typed command")
+            << roamlet << KeyPath([](ManagerBench &b) { b.manager->requestCustomCmd("AT+LORA_AKEY=" + appKeyList); })
+            << "[APP] AT+LORA_AKEY=********" << QString();
+    QTest::newRow("read back") << roamlet << KeyPath([](ManagerBench &b) {
+        b.device.addReply(QStringLiteral("AT+LORA_AKEY=?"), { "+LORA_AKEY=" + appKeyList });
+        b.manager->getLoRaConfig();
+        QCOMPARE(b.manager->tx()->loraConfig()->appKey(), appKey);
+    }) << "[RLT] +LORA_AKEY=********" << QString();
+    QTest::newRow("configuration export and import") << roamlet << KeyPath([](ManagerBench &b) {
+        const QString path = QUrl::fromLocalFile(b.env.dirPath("exported.conf")).toString();
+        b.manager->tx()->setLoraEnabled(true);
+        b.manager->tx()->loraConfig()->setAppKey(appKey);
+        b.manager->exportConfig(path);
+        QVERIFY(holdsAppKey(readFile(b.env.dirPath("exported.conf")))); // the file holds it, for its owner
+        b.manager->importConfig(path);
+    }) << "[APP] Config imported successfully!" << QString();
+    QTest::newRow("refused configuration line")
+            << roamlet << import("AT+LORA_AKEY=" + appKeyList + ",00\r\n")
+            << "[APP] Unable to parse configuration entry: AT+LORA_AKEY=********" << "Unable to extract LORA_AKEY data";
+    QTest::newRow("assertion") << VyxBoard::VYX2 << deliver("+ASSERT=lora.c:88 LORA_AKEY=" + appKeyList)
+                               << "[APP] VYX ASSERT! lora.c:88 LORA_AKEY=********"
+                               << "VYX ASSERT! lora.c:88 LORA_AKEY=********";
+    QTest::newRow("answer that does not parse")
+            << roamlet << deliver("+LORA_AKEY=" + appKeyList + ",ZZ") << "[RLT] +LORA_AKEY=********"
+            << "Unable to extract LORA_AKEY data";
+    QTest::newRow("line of no answer") << roamlet << deliver("debug lora_akey " + appKey)
+                                       << "[RLT] debug lora_akey ********" << QString();
+}
+
+void TestVyxManager::appKeyNeverLogged()
+{
+    QFETCH(VyxBoard::Module, module);
+    QFETCH(KeyPath, path);
+    QFETCH(QString, logged);
+    QFETCH(QString, diagnostic);
+
+    ManagerBench b(module);
+    QVERIFY(b.start());
+    QStringList panel; // the log lines as a log panel gets them, the connection's included
+    QObject::connect(b.manager->logger(), &Logger::logCreated, [&panel](const QString &line) { panel.append(line); });
+    QVERIFY(b.connect());
+    const DiagnosticsRecorder diagnostics;
+    if (!diagnostic.isEmpty())
+        QTest::ignoreMessage(QtCriticalMsg, qPrintable(diagnostic));
+
+    path(b);
+    QVERIFY(!QTest::currentTestFailed());
+
+    // The key is in no log line, nor in the log exported whole or reduced to
+    // the commands sent, nor in the diagnostics.
+    for (const QString &line : std::as_const(panel))
+        QVERIFY2(!holdsAppKey(line), qPrintable(line));
+    const QString text = panel.join(QLatin1Char('\n'));
+    for (const bool commandsOnly : { false, true }) {
+        const QString exported = b.env.dirPath(commandsOnly ? "commands.txt" : "log.txt");
+        QVERIFY(b.manager->logger()->exportLogsToFile(QUrl::fromLocalFile(exported).toString(), text, commandsOnly));
+        const QString content = readFile(exported);
+        QVERIFY(!content.isEmpty());
+        QVERIFY2(!holdsAppKey(content), qPrintable(content));
+    }
+    for (const QString &message : diagnostics.messages())
+        QVERIFY2(!holdsAppKey(message), qPrintable(message));
+    QVERIFY2(b.log.contains(logged), qPrintable(b.log.join('\n')));
 }
 
 void TestVyxManager::sensorAnswers()
