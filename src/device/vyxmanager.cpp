@@ -121,6 +121,7 @@ void VyxManager::connect(VyxBoard::Module module, QString portName, QString baud
         m_serialPort->close();
     }
     m_board = board;
+    m_tx->setBoardOffersPayloadOptions(m_board->offersPayloadOptions());
     // Before anything is sent, so that the user interface follows the new
     // board's sleep state during the first request.
     emit boardChanged();
@@ -201,6 +202,7 @@ void VyxManager::releaseConnection()
     m_atCmdHandler = nullptr;
     delete m_board;
     m_board = nullptr;
+    m_tx->setBoardOffersPayloadOptions(false);
 }
 
 void VyxManager::requestCustomCmd(QString cmd)
