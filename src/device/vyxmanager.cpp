@@ -237,13 +237,18 @@ bool VyxManager::sendRequest(const QByteArray &line, const quint16 &timeout)
 
 bool VyxManager::sendRawCommand(const QString &cmd)
 {
-    const QString line = cmd.trimmed();
+    const QString line = customCommandLine(cmd);
     if (line.contains(QLatin1Char('\r')) || line.contains(QLatin1Char('\n'))) {
         m_logger->createLog(Logger::APP,
                             QStringLiteral("Unable to send a custom command of several lines: send one at a time"));
         return false;
     }
     return sendRequest(line.toLatin1() + "\r\n", LongTimeout);
+}
+
+QString VyxManager::customCommandLine(const QString &cmd)
+{
+    return cmd.trimmed();
 }
 
 bool VyxManager::waitForBoardAwake()
