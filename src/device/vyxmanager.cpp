@@ -121,6 +121,7 @@ void VyxManager::connect(VyxBoard::Module module, QString portName, QString baud
         m_serialPort->close();
     }
     m_board = board;
+    m_tx->setBoardOffersPayloadOptions(m_board->offersPayloadOptions());
     // Before anything is sent, so that the user interface follows the new
     // board's sleep state during the first request.
     emit boardChanged();
@@ -201,6 +202,7 @@ void VyxManager::releaseConnection()
     m_atCmdHandler = nullptr;
     delete m_board;
     m_board = nullptr;
+    m_tx->setBoardOffersPayloadOptions(false);
 }
 
 void VyxManager::requestCustomCmd(QString cmd)
@@ -235,13 +237,18 @@ bool VyxManager::sendRequest(const QByteArray &line, const quint16 &timeout)
 
 bool VyxManager::sendRawCommand(const QString &cmd)
 {
-    const QString line = cmd.trimmed();
+    const QString line = customCommandLine(cmd);
     if (line.contains(QLatin1Char('\r')) || line.contains(QLatin1Char('\n'))) {
         m_logger->createLog(Logger::APP,
                             QStringLiteral("Unable to send a custom command of several lines: send one at a time"));
         return false;
     }
     return sendRequest(line.toLatin1() + "\r\n", LongTimeout);
+}
+
+QString VyxManager::customCommandLine(const QString &cmd)
+{
+    return cmd.trimmed();
 }
 
 bool VyxManager::waitForBoardAwake()

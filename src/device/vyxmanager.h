@@ -98,6 +98,8 @@ public:
     // A typed command: trimmed, Latin-1, CR LF, 15000 ms. A text holding a line
     // break is refused, since it would make two requests of one.
     bool sendRawCommand(const QString &cmd);
+    // The typed command as sendRawCommand puts it on the line, before its CR LF.
+    static QString customCommandLine(const QString &cmd);
     // True when the board is awake or wakes; false when the user cancelled or
     // the connection ended (see RequestEngine::waitForBoardAwake).
     bool waitForBoardAwake();

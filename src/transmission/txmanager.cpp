@@ -403,6 +403,19 @@ void TxManager::processTxFailure()
     m_engine->processTxFailure();
 }
 
+void TxManager::setBoardOffersPayloadOptions(const bool &offered)
+{
+    m_boardOffersPayloadOptions = offered;
+    updatePayloadOptionsOffered();
+}
+
+void TxManager::updatePayloadOptionsOffered()
+{
+    // The pre-pass profile paces the transmissions itself and gives the module
+    // no option to carry.
+    m_payloadListModel->setOptionsOffered(m_boardOffersPayloadOptions && selectedProfile() != PREPASS);
+}
+
 void TxManager::setSelectedProfile(TxManager::Profile profile)
 {
     Q_ASSERT(isProfile(profile) && "Invalid Tx profile value");
@@ -410,6 +423,7 @@ void TxManager::setSelectedProfile(TxManager::Profile profile)
         return;
 
     m_engine->setProfile(profile);
+    updatePayloadOptionsOffered();
     if (profile == PERIODIC) {
         onPeriodicRedundancyChanged();
     } else {

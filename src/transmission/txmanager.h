@@ -109,6 +109,11 @@ public:
     void processTxResponse(const QString &data);
     // The module reported that its last transmission failed.
     void processTxFailure();
+    // Whether the connected board offers the acknowledgement and downlink
+    // options; false without a board. They are in force (the payload list's
+    // optionsOffered) on such a board outside the pre-pass profile, which
+    // sends none.
+    void setBoardOffersPayloadOptions(const bool &offered);
 
 public slots:
     void setSelectedProfile(TxManager::Profile profile);
@@ -142,6 +147,7 @@ private:
     void loadPayloads();
     void refreshUtcTime();
     void forwardEngineSignals();
+    void updatePayloadOptionsOffered();
 
     Logger *m_logger;
     UtcClock m_clock;
@@ -156,6 +162,7 @@ private:
     QString m_prepassFilePath;
     ModulationModel *m_modulationModel;
     PayloadModel *m_payloadListModel;
+    bool m_boardOffersPayloadOptions = false;
     bool m_computingSatelliteNextPass = false;
     TxSequenceEngine *m_engine;
     QSettings m_settings;

@@ -59,6 +59,9 @@ private slots:
     void optionsPerBoard_data();
     void optionsPerBoard();
     void acknowledgementAndDownlinkExclusive();
+    void optionsLeftOnAVyx2AreOffOnAnotherBoard_data();
+    void optionsLeftOnAVyx2AreOffOnAnotherBoard();
+    void prepassProfileCountsNoOption();
     void rowsUpToTheCurrentOneAreReadOnly();
     void countdown_data();
     void countdown();
@@ -592,6 +595,90 @@ void TestTxView::acknowledgementAndDownlinkExclusive()
     QVERIFY(ack->property("checked").toBool());
     QVERIFY(ack->isEnabled());
     QVERIFY(isEnabled("txAckHeading"));
+}
+
+void TestTxView::optionsLeftOnAVyx2AreOffOnAnotherBoard_data()
+{
+    QTest::addColumn<VyxBoard::Module>("module");
+    QTest::addColumn<QString>("option");
+
+    QTest::newRow("MOX, ACK") << VyxBoard::MOX << "txPayloadAck";
+    QTest::newRow("MOX, downlink") << VyxBoard::MOX << "txPayloadMail";
+    QTest::newRow("VYX1, ACK") << VyxBoard::VYX1 << "txPayloadAck";
+    QTest::newRow("VYX1, downlink") << VyxBoard::VYX1 << "txPayloadMail";
+}
+
+// An option switched on with a VYX2 stays with the payload when another board
+// connects in the same run; that board shows no switch, and the payload is
+// checked and sent as shown: without it. A VYX2 shows it again.
+void TestTxView::optionsLeftOnAVyx2AreOffOnAnotherBoard()
+{
+    QFETCH(VyxBoard::Module, module);
+    QFETCH(QString, option);
+
+    QVERIFY(connectVyx2());
+    QTRY_COMPARE(text("txSizeHint"), "TX payloads length must be " + Lda2Sizes + " bytes");
+    QVERIFY(addPayloads(1));
+    QCOMPARE(payloads()->getMessage(0), QStringLiteral("00000000"));
+    QVERIFY(m_bench->click(item(option, 0)));
+    // 4 bytes and the option's 2: no LDA2 size.
+    QTRY_COMPARE(fieldColour(0), Red);
+
+    QVERIFY(m_bench->disconnectByTheTopBar());
+    SimulatedBoard *board = m_bench->connectBoard(module);
+    QVERIFY(board);
+    board->script().setAnswer(Cmd::TX, { QStringLiteral("+OK") });
+    board->device().clearRequests();
+    QVERIFY(showRow(0));
+    QVERIFY(!isShown(option, 0));
+    QVERIFY(fieldColour(0) != Red);
+    QCOMPARE(text("txPayloadCounter", 0), "<b>0</b>/" + QString::number(payloads()->getRedundancy(0)));
+
+    reportEachTransmission();
+    QVERIFY(m_bench->click(QStringLiteral("txStartButton")));
+    QTRY_COMPARE(text("txStopButton"), QStringLiteral("Reset"));
+    QVERIFY(!UiTestBench::isShown(m_bench->object(QStringLiteral("txErrorDialog"))));
+    QVERIFY(m_bench->click(QStringLiteral("txStopButton")));
+    QTRY_VERIFY(isShown("txStartButton"));
+    const QStringList transmission { QStringLiteral("AT+TX=00000000") };
+    QCOMPARE(board->requests(),
+             module == VyxBoard::MOX ? QStringList { QStringLiteral("AT+ATXRP=0") } + transmission : transmission);
+
+    QVERIFY(m_bench->disconnectByTheTopBar());
+    QVERIFY(connectVyx2());
+    QVERIFY(showRow(0));
+    QVERIFY(item(option, 0)->property("checked").toBool());
+    QTRY_COMPARE(fieldColour(0), Red);
+}
+
+// The pre-pass profile sends no option: the options its switches show off
+// count in no size check either, and come back with the periodic profile.
+void TestTxView::prepassProfileCountsNoOption()
+{
+    QVERIFY(connectVyx2());
+    QTRY_COMPARE(text("txSizeHint"), "TX payloads length must be " + Lda2Sizes + " bytes");
+    QVERIFY(addPayloads(1));
+    QVERIFY(m_bench->click(item("txPayloadAck", 0)));
+    QTRY_COMPARE(fieldColour(0), Red);
+
+    QVERIFY(m_bench->click(QStringLiteral("prepassRadio")));
+    QTRY_COMPARE(tx()->selectedProfile(), TxManager::PREPASS);
+    QVERIFY(showRow(0));
+    QVERIFY(!item("txPayloadAck", 0)->property("checked").toBool());
+    QVERIFY(fieldColour(0) != Red);
+    QVERIFY(typeMessage(0, QStringLiteral("A1B2C3")));
+    QCOMPARE(fieldColour(0), Red);
+    m_bench->keyClick(Qt::Key_D);
+    m_bench->keyClick(Qt::Key_4);
+    QVERIFY(fieldColour(0) != Red);
+    m_bench->keyClick(Qt::Key_Return);
+    QVERIFY(fieldColour(0) != Red);
+
+    QVERIFY(m_bench->click(QStringLiteral("periodicRadio")));
+    QTRY_COMPARE(tx()->selectedProfile(), TxManager::PERIODIC);
+    QVERIFY(showRow(0));
+    QVERIFY(item("txPayloadAck", 0)->property("checked").toBool());
+    QCOMPARE(fieldColour(0), Red);
 }
 
 void TestTxView::rowsUpToTheCurrentOneAreReadOnly()

@@ -115,8 +115,11 @@ void runSequence(ManagerBench &b)
 // minute: after its transmission the sequence waits for the report.
 void enterLastPass(ManagerBench &b)
 {
-    composeAcknowledgedPayload(b, TxManager::PREPASS);
     TxManager *tx = b.manager->tx();
+    tx->setSelectedProfile(TxManager::PREPASS);
+    // 8 bytes, an LDA2 size of their own: the profile sends no option.
+    tx->addPayloadItem(QStringLiteral("0A0B0C0D0E0F0A0B"));
+    b.device.script().setAnswer(Cmd::TX, { "+OK" });
     tx->importPrepassData(b.env.writePassFile({ { b.env.now.addSecs(-60), QTime(0, 1, 50) } }));
     QMetaObject::invokeMethod(tx, "onUtcTimeRefreshOver", Qt::DirectConnection); // the pass is in progress
     QCOMPARE(tx->nextPassIdx(), qulonglong(1));
@@ -561,7 +564,7 @@ void TestVyxManager::deletedWhileWaiting_data()
         tx->addPayloadItem(QStringLiteral("0A0B0C0D0E0F0A0B"));
         tx->start(1);
     });
-    row("transmit queue flush", M::MOX, silentAt(Cmd::TXFIFO, runSequence),
+    row("transmit queue flush", M::VYX2, silentAt(Cmd::TXFIFO, runSequence),
         [](ManagerBench &b) { b.manager->tx()->stop(); });
     row("module-scheduled start", M::VYX2,
         silentAt(Cmd::TXFIFO, [](ManagerBench &b) { composeAcknowledgedPayload(b, TxManager::PREPASS_ON_MODULE); }),

@@ -101,11 +101,7 @@ ColumnLayout {
             Layout.leftMargin: 10
             C.ToolTip.text: qsTr("Enter any AT command")
             placeholderText: "AT+..."
-            // "AT+" and at least one more character, printable ASCII only: the
-            // line goes out as Latin-1 and must stay one request.
-            validator: RegularExpressionValidator {
-                regularExpression: /AT\+[\x20-\x7E]+/
-            }
+            validator: CommandValidator {}
             onAccepted: customCommand.send()
         }
         T.SetButton {
