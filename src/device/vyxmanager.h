@@ -168,11 +168,12 @@ public:
     // restored, a step fails, the connection ends, or no report has come
     // within UploadConfirmationTimeout.
     Q_INVOKABLE void uploadConfig(bool enableLog = true);
-    // Writes the request lines of an upload to the file (a file URL), readable
-    // by its owner only: it holds the LoRa App key. Nothing is sent.
+    // Writes the request lines of an upload to the file (a file URL or an
+    // absolute path, see Utils::localFilePath), readable by its owner only:
+    // it holds the LoRa App key. Nothing is sent.
     Q_INVOKABLE void exportConfig(QString filePath);
-    // Applies the lines of an exported file (a file URL) to the models as the
-    // device's answers would; only the settings an export writes are taken,
+    // Applies the lines of an exported file (named likewise) to the models as
+    // the device's answers would; only the settings an export writes are taken,
     // and its date line does not set the program's clock. Nothing is sent.
     Q_INVOKABLE void importConfig(QString filePath);
 

@@ -9,13 +9,13 @@
 #include "prepassprofile.h"
 #include "sensormodel.h"
 #include "txmanager.h"
+#include "utils.h"
 
 #include <QFile>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTimer>
-#include <QUrl>
 #include <QtDebug>
 
 using Cmd = AtCmdHandler;
@@ -203,7 +203,7 @@ void VyxManager::exportConfig(QString filePath)
     // A configuration that could not be collected whole is not written: the
     // file would lack the settings after the failure, and an older good one
     // would be lost.
-    const QString localPath = QUrl(filePath, QUrl::TolerantMode).toLocalFile();
+    const QString localPath = Utils::localFilePath(filePath);
     // It holds the LoRa App key: for its owner's eyes only.
     const bool written = collected == UploadResult::Written && !localPath.isEmpty()
             && m_logger->exportLogsToPrivateFile(filePath, config, false);
@@ -264,7 +264,7 @@ bool VyxManager::importConfigLines(const QString &localPath)
 void VyxManager::importConfig(QString filePath)
 {
     log(QStringLiteral("Importing config from ") + filePath + QStringLiteral("..."));
-    if (!importConfigLines(QUrl(filePath, QUrl::TolerantMode).toLocalFile())) {
+    if (!importConfigLines(Utils::localFilePath(filePath))) {
         setProcessingData(false, QStringLiteral("Unable to import config!"), true);
         log(QStringLiteral("Unable to import config!"));
         return;

@@ -89,7 +89,8 @@ public:
     ModulationModel *modulationModel() const;
 
     Q_INVOKABLE void addPayloadItem(QString message);
-    // `filePath` is a file URL text; an empty one only reports success.
+    // `filePath` is a file URL text or an absolute path (Utils::localFilePath);
+    // an empty one only reports success.
     Q_INVOKABLE void importPrepassData(QString filePath);
     Q_INVOKABLE void clearPrepassData(bool eraseFilePath = true);
     // Takes an ISO 8601 date-time as the program UTC time now.

@@ -78,6 +78,8 @@ private slots:
     void contentsPerBoardAndProfile_data();
     void contentsPerBoardAndProfile();
     void importedPassesFollowTheClock();
+    void importATypedFile_data();
+    void importATypedFile();
     void importFailuresAndCancel();
     void downloadRecoloursTheTiles();
     void failedDownloadBringsTheButtonsBack();
@@ -454,6 +456,38 @@ void TestPrepassView::importedPassesFollowTheClock()
     QVERIFY(click(QStringLiteral("clearPassesButton")));
     QCOMPARE(item(QStringLiteral("importedPassList"))->property("count").toInt(), 0);
     QVERIFY(shown(QStringLiteral("noPassData")));
+}
+
+void TestPrepassView::importATypedFile_data()
+{
+    QTest::addColumn<QString>("folder"); // under the documents folder the dialog shows
+    QTest::addColumn<QString>("fileName");
+
+    QTest::newRow("blanks, accents and #") << "" << "mes passes #2 été.csv";
+    QTest::newRow("in a folder with blanks, accents and #") << "passes été #1" << "ma liste #2.csv";
+}
+
+// A pass file whose path the user types into the dialog, rather than choosing it in the list.
+void TestPrepassView::importATypedFile()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, fileName);
+
+    QVERIFY(connectWith(VyxBoard::VYX2, TxManager::PREPASS));
+    const QString name = folder.isEmpty() ? fileName : folder + QLatin1Char('/') + fileName;
+    const QDir documents(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    QVERIFY(documents.mkpath(folder.isEmpty() ? QStringLiteral(".") : folder));
+    const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(3600);
+    const QString path = writeDocument(name, CsvHeader + passLine("MA", start, "00:10:00", "45.5")
+                                                     + passLine("MB", start.addSecs(3600), "00:12:00", "20"));
+    QVERIFY(!path.isEmpty());
+
+    QVERIFY(click(QStringLiteral("importPassesButton")));
+    QVERIFY(m_bench->fillInFileDialog(QStringLiteral("passFileDialog"), path));
+    QTRY_VERIFY(!shown(QStringLiteral("importBusy")));
+    QVERIFY(!UiTestBench::isShown(m_bench->object(QStringLiteral("passErrorDialog"))));
+    QCOMPARE(item(QStringLiteral("importedPassList"))->property("count").toInt(), 2);
+    QCOMPARE(cell(passRow(QStringLiteral("importedPassList"), 0), 0), QStringLiteral("MA"));
 }
 
 void TestPrepassView::importFailuresAndCancel()

@@ -523,14 +523,19 @@ void TestProfileSelectionView::radioConfigurationFile_data()
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("request");
+    QTest::addColumn<bool>("typed"); // the path typed into the dialog, not chosen in its list
 
     const QByteArray sixteen = QByteArray::fromHex("F0E1D2C3B4A5968778695A4B3C2D1E0F");
-    QTest::newRow("16 bytes") << "radio.bin" << sixteen << "AT+RCONF=F0E1D2C3B4A5968778695A4B3C2D1E0F";
+    QTest::newRow("16 bytes") << "radio.bin" << sixteen << "AT+RCONF=F0E1D2C3B4A5968778695A4B3C2D1E0F" << false;
     // Characters that a file URL escapes, and one that ends a URL's path.
-    QTest::newRow("spaces and escapes") << "my radio #2 100%.bin" << sixteen << "AT+RCONF=F0E1D2C3B4A5968778695A4B3C2D1E0F";
-    QTest::newRow("accented name") << "réglage été.bin" << sixteen << "AT+RCONF=F0E1D2C3B4A5968778695A4B3C2D1E0F";
-    QTest::newRow("15 bytes") << "short.bin" << sixteen.left(15) << QString();
-    QTest::newRow("17 bytes") << "long.bin" << sixteen + 'x' << QString();
+    QTest::newRow("spaces and escapes") << "my radio #2 100%.bin" << sixteen
+                                        << "AT+RCONF=F0E1D2C3B4A5968778695A4B3C2D1E0F" << false;
+    QTest::newRow("accented name") << "réglage été.bin" << sixteen << "AT+RCONF=F0E1D2C3B4A5968778695A4B3C2D1E0F"
+                                   << false;
+    QTest::newRow("typed: blanks, accents and #") << "réglage #2 été.bin" << sixteen
+                                                  << "AT+RCONF=F0E1D2C3B4A5968778695A4B3C2D1E0F" << true;
+    QTest::newRow("15 bytes") << "short.bin" << sixteen.left(15) << QString() << false;
+    QTest::newRow("17 bytes") << "long.bin" << sixteen + 'x' << QString() << false;
 }
 
 void TestProfileSelectionView::radioConfigurationFile()
@@ -538,6 +543,7 @@ void TestProfileSelectionView::radioConfigurationFile()
     QFETCH(QString, fileName);
     QFETCH(QByteArray, content);
     QFETCH(QString, request);
+    QFETCH(bool, typed);
 
     QTemporaryDir dir;
     QFile file(dir.filePath(fileName));
@@ -558,19 +564,23 @@ void TestProfileSelectionView::radioConfigurationFile()
     if (QDir(documents).exists())
         QCOMPARE(dialog->property("currentFolder").toUrl(), QUrl::fromLocalFile(documents));
 
-    // Over to the file's folder, then the file chosen and opened.
-    QVERIFY(dialog->setProperty("currentFolder", QUrl::fromLocalFile(dir.path())));
-    QQuickItem *list = nullptr;
-    QQuickItem *entry = nullptr;
-    QTRY_VERIFY((list = m_bench->item(QStringLiteral("fileDialogListView")))
-                && (entry = m_bench->itemWithText(list, fileName)) != nullptr);
-    while (entry && !entry->objectName().startsWith(QStringLiteral("fileDialogDelegate")))
-        entry = entry->parentItem();
-    QVERIFY(m_bench->click(entry));
-    QQuickItem *open = nullptr;
-    QTRY_VERIFY((open = m_bench->itemWithText(m_bench->window()->contentItem(), QStringLiteral("Open"))));
     QSignalSpy logged(m_bench->manager()->logger(), &Logger::logCreated);
-    QVERIFY(m_bench->click(open));
+    if (typed) {
+        QVERIFY(m_bench->fillInFileDialog(QStringLiteral("radioConfFileDialog"), file.fileName()));
+    } else {
+        // Over to the file's folder, then the file chosen and opened.
+        QVERIFY(dialog->setProperty("currentFolder", QUrl::fromLocalFile(dir.path())));
+        QQuickItem *list = nullptr;
+        QQuickItem *entry = nullptr;
+        QTRY_VERIFY((list = m_bench->item(QStringLiteral("fileDialogListView")))
+                    && (entry = m_bench->itemWithText(list, fileName)) != nullptr);
+        while (entry && !entry->objectName().startsWith(QStringLiteral("fileDialogDelegate")))
+            entry = entry->parentItem();
+        QVERIFY(m_bench->click(entry));
+        QQuickItem *open = nullptr;
+        QTRY_VERIFY((open = m_bench->itemWithText(m_bench->window()->contentItem(), QStringLiteral("Open"))));
+        QVERIFY(m_bench->click(open));
+    }
     QTRY_VERIFY(!dialog->property("visible").toBool());
     if (request.isEmpty()) {
         QCOMPARE(logged.size(), 1);

@@ -6,6 +6,7 @@
 #include "vyxmanager.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMetaEnum>
 #include <QQmlApplicationEngine>
@@ -78,6 +79,35 @@ QList<QObject *> allObjects()
         }
     }
     return found;
+}
+
+// The first shown item under `root` (itself included) that `matches`.
+QQuickItem *findShown(QQuickItem *root, const std::function<bool(QQuickItem *)> &matches)
+{
+    if (!root || !root->isVisible())
+        return nullptr;
+    if (matches(root))
+        return root;
+    for (QQuickItem *child : root->childItems()) {
+        if (QQuickItem *found = findShown(child, matches))
+            return found;
+    }
+    return nullptr;
+}
+
+// The popup item of the Qt Quick file dialog that shows, null when none does.
+QQuickItem *shownFileDialogPopup()
+{
+    for (QObject *object : allObjects()) {
+        auto *list = qobject_cast<QQuickItem *>(object);
+        if (!list || list->objectName() != QLatin1String("fileDialogListView") || !UiTestBench::isShown(list))
+            continue;
+        QQuickItem *popup = list->parentItem();
+        while (popup && !popup->inherits("QQuickPopupItem"))
+            popup = popup->parentItem();
+        return popup;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -274,7 +304,11 @@ bool UiTestBench::click(QQuickItem *item)
 
 bool UiTestBench::typeText(const QString &objectName, const QString &text)
 {
-    QQuickItem *field = item(objectName);
+    return typeText(item(objectName), text);
+}
+
+bool UiTestBench::typeText(QQuickItem *field, const QString &text)
+{
     if (!click(field))
         return false;
     QTest::keyClick(field->window(), Qt::Key_A, Qt::ControlModifier);
@@ -333,6 +367,56 @@ bool UiTestBench::chooseInCombo(const QString &objectName, const QString &text)
             return combo->property("currentText").toString() == text;
     }
     return false;
+}
+
+bool UiTestBench::fillInFileDialog(const QString &dialogObjectName, const QString &file, FileEntry entry)
+{
+    QObject *dialog = object(dialogObjectName);
+    if (!dialog || !QTest::qWaitFor([dialog] { return isShown(dialog); }))
+        return false;
+    // The dialog draws itself as a popup of its window; only one shows at a time.
+    QQuickItem *popup = nullptr;
+    if (!QTest::qWaitFor([&popup] { return (popup = shownFileDialogPopup()) != nullptr; }))
+        return false;
+    QQuickItem *nameField = findShown(popup, [](QQuickItem *item) {
+        return item->objectName() == QLatin1String("fileNameTextField");
+    });
+    QQuickItem *folderBar = findShown(popup, [](QQuickItem *item) {
+        return item->inherits("QQuickFolderBreadcrumbBar");
+    });
+    auto *pathField = folderBar ? folderBar->property("textField").value<QQuickItem *>() : nullptr;
+    if (!pathField)
+        return false;
+
+    QWindow *window = popup->window();
+    const QString folder = dialog->property("currentFolder").toUrl().toLocalFile();
+    const QFileInfo target(QDir(folder), file);
+    const auto typePath = [&](const QString &path) {
+        QTest::keyClick(window, Qt::Key_L, Qt::ControlModifier);
+        if (!QTest::qWaitFor([pathField] { return isShown(pathField) && pathField->hasActiveFocus(); })
+            || !typeText(pathField, path))
+            return false;
+        QTest::keyClick(window, Qt::Key_Return);
+        return true;
+    };
+    const auto closed = [dialog] { return QTest::qWaitFor([dialog] { return !isShown(dialog); }); };
+
+    if (!nameField || entry == FileEntry::PathField)
+        return typePath(target.absoluteFilePath()) && closed();
+
+    if (QDir(target.absolutePath()) != QDir(folder)) {
+        const QUrl targetFolder = QUrl::fromLocalFile(target.absolutePath());
+        if (!typePath(target.absolutePath()) || !QTest::qWaitFor([dialog, &targetFolder] {
+                return dialog->property("currentFolder").toUrl() == targetFolder;
+            }))
+            return false;
+    }
+    if (!typeText(nameField, target.fileName()))
+        return false;
+    QTest::keyClick(window, Qt::Key_Return);
+    // The accept button reads Open in a save dialog too.
+    QQuickItem *buttons = findShown(popup, [](QQuickItem *item) { return item->inherits("QQuickDialogButtonBox"); });
+    return buttons && click(itemWithText(buttons, QStringLiteral("Open"))) && closed();
 }
 
 void UiTestBench::whileBlocked(const std::function<bool()> &condition, const std::function<void()> &action)
