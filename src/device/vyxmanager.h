@@ -133,7 +133,8 @@ public:
     Q_INVOKABLE void getPrepassConfig();
     // Writes the pass-prediction settings, from the program UTC time on for
     // `predictionDuration` days at the profile's position; on success they
-    // become the prepass profile's configuration.
+    // become the prepass profile's configuration, on failure the stored one
+    // is announced again for the view.
     Q_INVOKABLE bool setPrepassConfig(const uchar &predictionDuration, const double &minElevation,
                                       const uchar &minPassDuration, const double &maxElevation = 90.0,
                                       const ushort &maxPasses = 1000, const double &timeMargin = 5.0,
@@ -153,6 +154,7 @@ public:
     Q_INVOKABLE void getSatelliteNextPass(const Payload::Options &options = Payload::Options());
     Q_INVOKABLE void getTxFrequency();
     Q_INVOKABLE void getTxPower();
+    // On failure the board's stored power is announced again for the view.
     Q_INVOKABLE void setTxPower(ushort power);
     Q_INVOKABLE void getTxRedundancy();
     Q_INVOKABLE bool setTxRedundancy(uchar redundancy);
@@ -194,6 +196,8 @@ public:
     // ---- end of the device operations ---------------------------------------
 
 public slots:
+    // Writes a radio configuration, then reads the module's back; when it
+    // cannot be written the modulation in force is announced again.
     void setRadioConf(QByteArray radioConf);
 
 signals:
