@@ -1,0 +1,152 @@
+#include "simulatedboard.h"
+#include "uitestbench.h"
+#include "vyxmanager.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSerialPort>
+#include <QtTest>
+
+namespace {
+
+// The program's event loop returns with this code when the hang guard ended
+// it, not the closing of the window.
+constexpr int HangGuardExitCode = 99;
+// Far longer than a closing takes, far shorter than the waits it must end
+// (a sleeping board waits for ever, a silent one seconds per request).
+constexpr int HangGuardMs = 15000;
+
+// The board answers nothing more.
+void silence(SimulatedBoard *board)
+{
+    for (const AtCmdHandler::CmdId cmdId : board->script().queries())
+        board->script().setAnswer(cmdId, {});
+}
+
+} // namespace
+
+// Closing the main window ends the program, as a window manager closes it:
+// whatever the manager waits for meanwhile, the waits end, the board is
+// disconnected and its port closed, the settings are saved, and the
+// program's event loop returns.
+class TestClosing : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum Wait {
+        ConnectWakeUp, // Connect to a sleeping Roamlet
+        GetWakeUp, // Get after the Roamlet fell asleep again
+        SilentAnswer, // Get from a board that answers nothing
+    };
+    Q_ENUM(Wait)
+
+private slots:
+    void init();
+    void cleanup();
+
+    void closingDuringAWaitEndsTheProgram_data();
+    void closingDuringAWaitEndsTheProgram();
+
+private:
+    std::unique_ptr<UiTestBench> m_bench;
+};
+
+void TestClosing::init()
+{
+    m_bench = std::make_unique<UiTestBench>();
+    m_bench->setSetting(QStringLiteral("firstVisit"), false);
+    QVERIFY(m_bench->start());
+}
+
+void TestClosing::cleanup()
+{
+    QVERIFY(m_bench->noWarnings());
+    m_bench.reset();
+}
+
+void TestClosing::closingDuringAWaitEndsTheProgram_data()
+{
+    QTest::addColumn<Wait>("wait");
+
+    QTest::newRow("wake-up wait of Connect") << ConnectWakeUp;
+    // The sensors in their own window, which closes with the program.
+    QTest::newRow("wake-up wait of Get, sensors in their window") << GetWakeUp;
+    QTest::newRow("answer wait on a silent board") << SilentAnswer;
+}
+
+void TestClosing::closingDuringAWaitEndsTheProgram()
+{
+    QFETCH(Wait, wait);
+
+    SimulatedBoard *board = nullptr;
+    std::function<bool()> blockingClick;
+    QObject *wakeUpDialog = m_bench->object(QStringLiteral("wakeUpDialog"));
+    std::function<bool()> waiting = [wakeUpDialog] { return UiTestBench::isShown(wakeUpDialog); };
+    if (wait == ConnectWakeUp) {
+        board = m_bench->startBoard(VyxBoard::ROAMLET);
+        QVERIFY(board);
+        blockingClick = [this, board] { return m_bench->pressConnect(board); };
+    } else if (wait == GetWakeUp) {
+        board = m_bench->connectBoard(VyxBoard::ROAMLET);
+        QVERIFY(board);
+        QVERIFY(m_bench->click(QStringLiteral("sensorViewExpandButton")));
+        QVERIFY(QTest::qWaitForWindowExposed(qobject_cast<QWindow *>(m_bench->object("sensorViewWindow"))));
+        board->fallAsleep();
+        QTRY_VERIFY(!m_bench->manager()->board()->isAwake());
+        blockingClick = [this] { return m_bench->click(QStringLiteral("sensorsRefreshButton")); };
+    } else {
+        board = m_bench->connectBoard(VyxBoard::ROAMLET);
+        QVERIFY(board);
+        silence(board);
+        const qsizetype before = board->requests().size();
+        waiting = [board, before] { return board->requests().size() > before; };
+        // A whole configuration read: a request after another.
+        blockingClick = [this] { return m_bench->click(QStringLiteral("configGetButton")); };
+    }
+    // Only saving the settings writes this key.
+    const QString savedKey = QStringLiteral("Tx/profile");
+    QVERIFY(!m_bench->setting(savedKey).isValid());
+
+    // The click and the close from the program's own event loop, as the
+    // program runs them.
+    qsizetype requestsAtClose = -1;
+    bool closed = false;
+    m_bench->whileBlocked(waiting, [&] {
+        requestsAtClose = board->requests().size();
+        closed = true;
+        m_bench->window()->close();
+    });
+    bool clicked = false;
+    bool closedDuringTheClick = false;
+    QTimer::singleShot(0, this, [&] {
+        clicked = blockingClick();
+        closedDuringTheClick = closed;
+    });
+    bool hung = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, this, [&] {
+        hung = true;
+        board->pressButton();
+        QCoreApplication::exit(HangGuardExitCode);
+    });
+    guard.start(HangGuardMs);
+    const int exitCode = QCoreApplication::exec();
+    guard.stop();
+
+    QVERIFY(!hung);
+    QCOMPARE(exitCode, 0);
+    QVERIFY(clicked);
+    QVERIFY(closedDuringTheClick);
+    // The operation gave up: nothing was sent after the close.
+    QCOMPARE(board->requests().size(), requestsAtClose);
+    QVERIFY(!m_bench->manager()->board());
+    QVERIFY(m_bench->setting(savedKey).isValid());
+    // A second program opens the port.
+    QSerialPort second(board->portName());
+    QVERIFY2(second.open(QIODevice::ReadWrite), qPrintable(second.errorString()));
+}
+
+QTEST_MAIN(TestClosing)
+#include "tst_closing.moc"
