@@ -60,6 +60,7 @@ VyxManager::VyxManager(QObject *parent, const UtcClock &clock)
     QObject::connect(m_requests, &RequestEngine::answerReceived, this, &VyxManager::processResponse);
     QObject::connect(m_requests, &RequestEngine::parametersRestored, this, &VyxManager::onParametersRestored);
     QObject::connect(m_requests, &RequestEngine::userActionRequested, this, &VyxManager::userActionRequested);
+    QObject::connect(m_requests, &RequestEngine::userActionEnded, this, &VyxManager::userActionEnded);
     QObject::connect(m_uploadConfirmation, &QTimer::timeout, this, &VyxManager::abandonPendingUpload);
 }
 

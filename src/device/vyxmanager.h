@@ -207,6 +207,8 @@ signals:
     void disconnected();
     void customCmdCompleted();
     void userActionRequested();
+    // The wake-up wait is over, whatever ended it (see RequestEngine::userActionEnded).
+    void userActionEnded();
 
 private slots:
     void setProcessingData(bool uploading, QString msg = QString(), bool error = false);

@@ -62,6 +62,10 @@ C.ApplicationWindow {
         function onUserActionRequested() {
             wakeUpDialog.open()
         }
+        // Also when another window's Cancel ended the wait.
+        function onUserActionEnded() {
+            wakeUpDialog.close()
+        }
         function onBoardChanged() {
             window.followingBoard = true
         }
