@@ -164,6 +164,7 @@ void VyxManager::shutDown()
     // First: a sleeping or silent board would hold the program for as long
     // as it sleeps. The waits end, and nothing more is sent.
     m_requests->detach();
+    emit shuttingDown();
     if (m_board)
         endConnection(false);
     saveSettings();

@@ -89,9 +89,9 @@ public:
     Q_INVOKABLE void cancelModuleRequest();
     // The program ends (its main window closes): every wait the manager is in
     // ends at once, and the operation that waited fails without writing
-    // anything more; a connection ends as disconnect() ends it, without
-    // waiting for an awaited transmission report; the settings are saved.
-    // The event loops can then return.
+    // anything more; shuttingDown() is emitted; a connection ends as
+    // disconnect() ends it, without waiting for an awaited transmission
+    // report; the settings are saved. The event loops can then return.
     Q_INVOKABLE void shutDown();
 
     // The request primitive of every device operation: builds the command line
@@ -209,6 +209,9 @@ signals:
     void userActionRequested();
     // The wake-up wait is over, whatever ended it (see RequestEngine::userActionEnded).
     void userActionEnded();
+    // The program ends: what is being edited is to be committed now, so
+    // that the settings saved next hold it.
+    void shuttingDown();
 
 private slots:
     void setProcessingData(bool uploading, QString msg = QString(), bool error = false);

@@ -47,6 +47,8 @@ private slots:
 
     void closingDuringAWaitEndsTheProgram_data();
     void closingDuringAWaitEndsTheProgram();
+    void typedPayloadIsSaved_data();
+    void typedPayloadIsSaved();
 
 private:
     std::unique_ptr<UiTestBench> m_bench;
@@ -146,6 +148,35 @@ void TestClosing::closingDuringAWaitEndsTheProgram()
     // A second program opens the port.
     QSerialPort second(board->portName());
     QVERIFY2(second.open(QIODevice::ReadWrite), qPrintable(second.errorString()));
+}
+
+void TestClosing::typedPayloadIsSaved_data()
+{
+    QTest::addColumn<bool>("ownWindow");
+
+    QTest::newRow("in the dashboard") << false;
+    QTest::newRow("in the payloads' own window") << true;
+}
+
+// What is typed into a payload without Enter is saved with the rest.
+void TestClosing::typedPayloadIsSaved()
+{
+    QFETCH(bool, ownWindow);
+
+    QVERIFY(m_bench->connectBoard(VyxBoard::VYX1));
+    if (ownWindow) {
+        QVERIFY(m_bench->click(QStringLiteral("txViewExpandButton")));
+        QVERIFY(QTest::qWaitForWindowExposed(qobject_cast<QWindow *>(m_bench->object("txViewWindow"))));
+    }
+    QVERIFY(m_bench->click(QStringLiteral("txAddButton")));
+    // The new row has grown in.
+    QTRY_VERIFY(m_bench->item(QStringLiteral("txPayloadRow0"))
+                && m_bench->item(QStringLiteral("txPayloadRow0"))->scale() == 1.0);
+    QVERIFY(m_bench->typeText(QStringLiteral("txPayloadField0"), QStringLiteral("a1b2c3d4")));
+
+    m_bench->window()->close();
+    QCOMPARE(m_bench->setting(QStringLiteral("Payloads/msg0")).toString(), QStringLiteral("A1B2C3D4"));
+    QVERIFY(!m_bench->manager()->board());
 }
 
 QTEST_MAIN(TestClosing)

@@ -69,6 +69,12 @@ C.ApplicationWindow {
         function onBoardChanged() {
             window.followingBoard = true
         }
+        // A field commits what is typed in it when it loses the focus: before
+        // the settings are saved, not once the window has gone.
+        function onShuttingDown() {
+            if (window.activeFocusItem)
+                window.activeFocusItem.focus = false
+        }
         function onDisconnected() {
             wakeUpDialog.close()
             if (!window.mIsMainWindow)
