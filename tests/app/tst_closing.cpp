@@ -1,13 +1,26 @@
 #include "simulatedboard.h"
+#include "startup.h"
 #include "uitestbench.h"
 #include "vyxmanager.h"
 
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSerialPort>
 #include <QtTest>
 
+#include <cstdio>
+#include <cstring>
+
 namespace {
+
+// The child mode of this test program: the real program in a process of its
+// own, whose user connects to the sleeping Roamlet on the port given and
+// closes the main window while the wake-up dialog shows.
+constexpr char ChildRunOption[] = "--close-while-waking";
+// The child's exit code when its user could not do that.
+constexpr int ChildUserFailed = 3;
 
 // The program's event loop returns with this code when the hang guard ended
 // it, not the closing of the window.
@@ -23,7 +36,38 @@ void silence(SimulatedBoard *board)
         board->script().setAnswer(cmdId, {});
 }
 
+// In the child: the port to connect to, and the time since the close.
+QString childPort;
+QElapsedTimer sinceChildClose;
+
+// The child's user, from the program's own event loop: the clicks and
+// typing of the UI bench, with a settings store of its own.
+void actInChild()
+{
+    if (childPort.isEmpty())
+        return;
+    auto *user = new UiTestBench;
+    user->setParent(qApp);
+    user->setSetting(QStringLiteral("firstVisit"), false);
+    QTimer::singleShot(0, user, [user] {
+        auto *window = qobject_cast<QQuickWindow *>(user->object(QStringLiteral("mainWindow")));
+        QObject *dialog = user->object(QStringLiteral("wakeUpDialog"));
+        if (!window || !dialog || !QTest::qWaitForWindowExposed(window)
+            || !user->click(QStringLiteral("boardRadioROAMLET"))
+            || !user->chooseInCombo(QStringLiteral("portCombo"), childPort)) {
+            QCoreApplication::exit(ChildUserFailed);
+            return;
+        }
+        user->whileBlocked([dialog] { return UiTestBench::isShown(dialog); }, [window] {
+            sinceChildClose.start();
+            window->close();
+        });
+        user->click(QStringLiteral("connectButton"));
+    });
+}
+
 } // namespace
+Q_COREAPP_STARTUP_FUNCTION(actInChild)
 
 // Closing the main window ends the program, as a window manager closes it:
 // whatever the manager waits for meanwhile, the waits end, the board is
@@ -49,6 +93,7 @@ private slots:
     void closingDuringAWaitEndsTheProgram();
     void typedPayloadIsSaved_data();
     void typedPayloadIsSaved();
+    void programProcessEnds();
 
 private:
     std::unique_ptr<UiTestBench> m_bench;
@@ -179,5 +224,48 @@ void TestClosing::typedPayloadIsSaved()
     QVERIFY(!m_bench->manager()->board());
 }
 
-QTEST_MAIN(TestClosing)
+// The program as it runs, in a process of its own: closed during the
+// wake-up wait of Connect, it ends by itself, and the port is free.
+void TestClosing::programProcessEnds()
+{
+    SimulatedBoard *board = m_bench->startBoard(VyxBoard::ROAMLET);
+    QVERIFY(board);
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QString::fromLatin1(Startup::ExtraPortsVariable), board->portName());
+    program.setProcessEnvironment(environment);
+    program.start(QCoreApplication::applicationFilePath(), { QString::fromLatin1(ChildRunOption), board->portName() });
+    QVERIFY(program.waitForStarted());
+
+    // A hang guard: seconds under the sanitizers.
+    const bool ended = QTest::qWaitFor([&program] { return program.state() == QProcess::NotRunning; }, 60000);
+    if (!ended) {
+        program.kill();
+        program.waitForFinished();
+    }
+    QVERIFY2(ended, "The program went on after its window had closed");
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    const QString out = QString::fromLocal8Bit(program.readAllStandardOutput());
+    QVERIFY2(out.contains(QStringLiteral("ended after the close")), qPrintable(out));
+    QVERIFY(board->requests().isEmpty());
+    QSerialPort second(board->portName());
+    QVERIFY2(second.open(QIODevice::ReadWrite), qPrintable(second.errorString()));
+}
+
+int main(int argc, char *argv[])
+{
+    if (argc == 3 && std::strcmp(argv[1], ChildRunOption) == 0) {
+        childPort = QString::fromLocal8Bit(argv[2]);
+        const int exitCode = Startup::run(argc, argv, Startup::optionsFromEnvironment());
+        if (sinceChildClose.isValid())
+            std::fprintf(stdout, "ended after the close: %lld ms\n", static_cast<long long>(sinceChildClose.elapsed()));
+        return exitCode;
+    }
+    QGuiApplication app(argc, argv);
+    TestClosing test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_closing.moc"
