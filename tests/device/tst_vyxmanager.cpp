@@ -20,7 +20,6 @@
 #include "vyxmanager.h"
 
 #include <QElapsedTimer>
-#include <QSerialPort>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QtTest>
@@ -91,6 +90,18 @@ Arrangement after(int milliseconds, const std::function<void(ManagerBench &)> &b
     };
 }
 
+// Starts the bench for an operation that waits, with an orbit-data service
+// that never answers, connected first when `connectFirst`.
+bool startForWaiting(ManagerBench &b, HttpTestServer &server, bool connectFirst)
+{
+    if (!server.listen())
+        return false;
+    server.setSilent(true);
+    QSettings(QStringLiteral("config.ini"), QSettings::IniFormat)
+            .setValue(QStringLiteral("Prepass/aopWebRequestUrl"), server.url(QStringLiteral("/aop")).toString());
+    return b.start() && (!connectFirst || b.connect());
+}
+
 // One payload to send with the acknowledgement, which the module accepts
 // (its report comes later, or never).
 void composeAcknowledgedPayload(ManagerBench &b, TxManager::Profile profile)
@@ -120,18 +131,6 @@ void enterLastPass(ManagerBench &b)
     tx->importPrepassData(b.env.writePassFile({ { b.env.now.addSecs(-60), QTime(0, 1, 50) } }));
     QMetaObject::invokeMethod(tx, "onUtcTimeRefreshOver", Qt::DirectConnection); // the pass is in progress
     QCOMPARE(tx->nextPassIdx(), qulonglong(1));
-}
-
-// Starts the bench for an operation that waits, with an orbit-data service
-// that never answers, connected first when `connectFirst`.
-bool startForWaiting(ManagerBench &b, HttpTestServer &server, bool connectFirst)
-{
-    if (!server.listen())
-        return false;
-    server.setSilent(true);
-    QSettings(QStringLiteral("config.ini"), QSettings::IniFormat)
-            .setValue(QStringLiteral("Prepass/aopWebRequestUrl"), server.url(QStringLiteral("/aop")).toString());
-    return b.start() && (!connectFirst || b.connect());
 }
 
 } // namespace
