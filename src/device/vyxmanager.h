@@ -87,6 +87,12 @@ public:
     Q_INVOKABLE void requestCustomCmd(QString cmd);
     // The wake-up dialog's Cancel (see RequestEngine::cancelWakeUpWait).
     Q_INVOKABLE void cancelModuleRequest();
+    // The program ends (its main window closes): every wait the manager is in
+    // ends at once, and the operation that waited fails without writing
+    // anything more; shuttingDown() is emitted; a connection ends as
+    // disconnect() ends it, without waiting for an awaited transmission
+    // report; the settings are saved. The event loops can then return.
+    Q_INVOKABLE void shutDown();
 
     // The request primitive of every device operation: builds the command line
     // and sends it, or only collects it in export mode (then true). True unless
@@ -208,6 +214,11 @@ signals:
     void disconnected();
     void customCmdCompleted();
     void userActionRequested();
+    // The wake-up wait is over, whatever ended it (see RequestEngine::userActionEnded).
+    void userActionEnded();
+    // The program ends: what is being edited is to be committed now, so
+    // that the settings saved next hold it.
+    void shuttingDown();
 
 private slots:
     void setProcessingData(bool uploading, QString msg = QString(), bool error = false);
@@ -218,6 +229,9 @@ private:
     // The reads that follow a successful connection.
     void initAfterConnect(VyxBoard::Module module);
 
+    // What disconnect() does; an awaited transmission report is waited for
+    // only when `awaitReport`.
+    void endConnection(bool awaitReport);
     void waitForAckCleared();
     void releaseConnection();
     void onParametersRestored();
