@@ -9,7 +9,11 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQmlProperty>
 #include <QQuickItem>
+#include <QQuickWindow>
+#include <QStyleHints>
 #include <QStringListModel>
 #include <QtTest>
 
@@ -21,6 +25,7 @@ class TestControls : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -28,6 +33,8 @@ private slots:
     void hexTextForms();
     void copyButtonCopiesTheDigits_data();
     void copyButtonCopiesTheDigits();
+    void copiedShowsAtOnce_data();
+    void copiedShowsAtOnce();
     void onlyTheProgramsOwnLinksOpen_data();
     void onlyTheProgramsOwnLinksOpen();
     void outsideTextIsShownAsText_data();
@@ -38,6 +45,12 @@ private slots:
 private:
     std::unique_ptr<UiTestBench> m_bench;
 };
+
+void TestControls::initTestCase()
+{
+    // Controls follow the pointer as on a desktop, which the offscreen platform is not.
+    QGuiApplication::styleHints()->setUseHoverEffects(true);
+}
 
 void TestControls::init()
 {
@@ -125,6 +138,66 @@ T.ApplicationWindow {
     QObject *button = m_bench->object(QStringLiteral("copyButton"));
     QVERIFY(button->property("copied").toBool());
     QTRY_VERIFY_WITH_TIMEOUT(!button->property("copied").toBool(), 3000);
+}
+
+void TestControls::copiedShowsAtOnce_data()
+{
+    QTest::addColumn<VyxBoard::Module>("board");
+    QTest::addColumn<QString>("tab");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("hoverText");
+
+    QTest::newRow("select and copy all logs") << VyxBoard::VYX2 << "" << "logViewCopyButton"
+                                              << "Select and copy all logs";
+    QTest::newRow("RX view") << VyxBoard::VYX2 << "" << "rxViewCopyButton" << "Select and copy all logs";
+    QTest::newRow("copy button") << VyxBoard::ROAMLET << "loraTab" << "devEuiCopyButton" << "Copy";
+}
+
+// Clicked at once after the pointer came onto it, well inside the hover's
+// delay, a copy control says "Copied!" without waiting out that delay, for a
+// second, and its tooltip is then its own again.
+void TestControls::copiedShowsAtOnce()
+{
+    QFETCH(VyxBoard::Module, board);
+    QFETCH(QString, tab);
+    QFETCH(QString, button);
+    QFETCH(QString, hoverText);
+
+    QVERIFY(m_bench->connectBoard(board));
+    if (!tab.isEmpty()) {
+        QVERIFY(m_bench->click(tab));
+        QTRY_VERIFY(m_bench->item(tab)->property("checked").toBool());
+    }
+    QQuickItem *copy = m_bench->item(button);
+    QTRY_VERIFY(UiTestBench::isShown(copy));
+    const auto attached = [copy](const char *name) {
+        return QQmlProperty(copy, QStringLiteral("C.ToolTip.") + QLatin1String(name), qmlContext(copy)).read();
+    };
+    QObject *tip = attached("toolTip").value<QObject *>();
+    QVERIFY(tip);
+
+    // Onto the button, then a click before the hover's delay has run out.
+    const QPoint centre = copy->mapToScene(QPointF(copy->width() / 2, copy->height() / 2)).toPoint();
+    QTest::mouseMove(copy->window(), centre);
+    QVERIFY(copy->property("hovered").toBool());
+    QVERIFY(!tip->property("visible").toBool());
+    QTest::mouseClick(copy->window(), Qt::LeftButton, Qt::NoModifier, centre);
+
+    // Shown by the click itself, with no delay, for 1000 ms.
+    QVERIFY(tip->property("visible").toBool());
+    QCOMPARE(tip->property("text").toString(), QStringLiteral("Copied!"));
+    QCOMPARE(tip->property("delay").toInt(), 0);
+    QCOMPARE(tip->property("timeout").toInt(), 1000);
+    QCOMPARE(tip->property("parent").value<QObject *>(), copy);
+
+    // Gone after that second (and the tooltip's fading in and out), while the
+    // pointer stays on the button; the button's own tooltip is back for the
+    // next hover, and does not show again meanwhile.
+    QTRY_VERIFY_WITH_TIMEOUT(!tip->property("visible").toBool(), 5000);
+    QTRY_COMPARE(attached("text").toString(), hoverText);
+    QCOMPARE(attached("delay").toInt(), 500);
+    QCOMPARE(attached("timeout").toInt(), 3000);
+    QVERIFY(!QTest::qWaitFor([tip] { return tip->property("visible").toBool(); }, 1500));
 }
 
 void TestControls::onlyTheProgramsOwnLinksOpen_data()
