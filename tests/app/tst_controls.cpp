@@ -41,6 +41,8 @@ private slots:
     void outsideTextIsShownAsText();
     void numberValidatorsReadTheCLocale_data();
     void numberValidatorsReadTheCLocale();
+    void fieldShowsItsStartWhileNotEdited_data();
+    void fieldShowsItsStartWhileNotEdited();
 
 private:
     std::unique_ptr<UiTestBench> m_bench;
@@ -307,6 +309,58 @@ T.ApplicationWindow {
     QVERIFY(m_bench->typeText(QStringLiteral("number"), typed));
     QCOMPARE(m_bench->item(QStringLiteral("number"))->property("text").toString(), shown);
     QCOMPARE(m_bench->item(QStringLiteral("number"))->property("acceptableInput").toBool(), acceptable);
+}
+
+void TestControls::fieldShowsItsStartWhileNotEdited_data()
+{
+    QTest::addColumn<QString>("alignment");
+
+    QTest::newRow("centred") << "AlignHCenter";
+    QTest::newRow("left") << "AlignLeft";
+    QTest::newRow("right") << "AlignRight";
+}
+
+// A text wider than its field shows from its first character while the field
+// is not being edited: as first shown, once the user has left it, and when
+// its text changes meanwhile. While it is edited, it follows the cursor.
+void TestControls::fieldShowsItsStartWhileNotEdited()
+{
+    QFETCH(QString, alignment);
+
+    QObject *window = m_bench->create(QStringLiteral(R"(import QtQuick
+import "types" as T
+T.ApplicationWindow {
+    property string value: "1234567890123456789"
+    width: 400; height: 200; visible: true
+    Column {
+        T.InputTextField { objectName: "field"; width: 80; horizontalAlignment: TextInput.%1; text: value }
+        T.InputTextField { objectName: "other"; width: 80 }
+    }
+}
+)").arg(alignment).toUtf8());
+    QVERIFY(window);
+    QQuickItem *field = m_bench->item(QStringLiteral("field"));
+    const auto showsItsStart = [field] {
+        QRectF first;
+        QMetaObject::invokeMethod(field, "positionToRectangle", Q_RETURN_ARG(QRectF, first), Q_ARG(int, 0));
+        return first.x() >= field->property("leftPadding").toReal() - 0.5;
+    };
+    QVERIFY(field->property("contentWidth").toReal() > field->width());
+    QVERIFY(showsItsStart());
+
+    QVERIFY(m_bench->typeText(QStringLiteral("field"), QStringLiteral("98765432109876543210")));
+    QVERIFY(field->hasActiveFocus());
+    QVERIFY(!showsItsStart());
+
+    QVERIFY(m_bench->click(QStringLiteral("other")));
+    QVERIFY(!field->hasActiveFocus());
+    QCOMPARE(field->property("text").toString(), QStringLiteral("98765432109876543210"));
+    QVERIFY(showsItsStart());
+
+    // A new value from the device, say.
+    window->setProperty("value", QStringLiteral("5555555555666666666677777"));
+    QCOMPARE(field->property("text").toString(), QStringLiteral("5555555555666666666677777"));
+    QVERIFY(showsItsStart());
 }
 
 QTEST_MAIN(TestControls)
