@@ -550,9 +550,7 @@ void TestPrepassView::updateDateOnlyWhenKnown_data()
     QTest::addColumn<QString>("date");
 
     QTest::newRow("the module's table alone") << QByteArray() << "NA";
-    QByteArray undated = constellation(2);
-    undated.replace(R"("creationDate": "2023-03-03_12:00:00",)", "");
-    QTest::newRow("a document without its date") << undated << "NA";
+    QTest::newRow("a document without a readable date") << orbitDocument({ "S0", "S1" }, -1, "") << "NA";
     QTest::newRow("a document")
             << constellation(2)
             << QDateTime(QDate(2023, 3, 3), QTime(12, 0), Qt::UTC).toString(Qt::TextDate) + " (UTC)";
