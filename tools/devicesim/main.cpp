@@ -127,12 +127,13 @@ int main(int argc, char *argv[])
         board.addReply(rule.first, rule.second);
     if (parser.isSet(idleOption))
         board.setIdleTimeout(parser.value(idleOption).toInt());
+    // Before the link: a signal from now on still ends in its removal.
+    quitOnSignals(&app);
     PortLink link;
     if (parser.isSet(linkOption) && !link.create(parser.value(linkOption), board.portName())) {
         QTextStream(stderr) << link.errorString() << "\n";
         return 1;
     }
-    quitOnSignals(&app);
 
     QObject::connect(&board, &SimulatedBoard::requestReceived, [](const QString &request) {
         QTextStream(stdout) << "<< " << request << Qt::endl;

@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <memory>
+#include <vector>
 
 // The simulator as a user runs it by hand (tools/devicesim/main.cpp), in
 // particular its fixed link path: one port path to open through restarts.
