@@ -7,6 +7,8 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
   qt6-serialport-dev libgl-dev
+  # Qt's platform interface, through which the tests deliver events as a window system does
+  qt6-base-private-dev
   # the SVG image plugin: without it every icon fails with "Unsupported image format"
   libqt6svg6
   qml6-module-qtqml qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts

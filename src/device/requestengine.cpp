@@ -4,6 +4,7 @@
 #include "constants.h"
 #include "logger.h"
 #include "serialportmanager.h"
+#include "userinputscope.h"
 #include "vyxboard.h"
 
 #include <QCoreApplication>
@@ -118,9 +119,10 @@ template<typename Done>
 bool RequestEngine::waitForAnswer(Done done)
 {
     const QPointer<RequestEngine> self(this);
+    const UserInputScope input(UserInputScope::Excluded);
     // Sleeps until the next event: the request timer bounds every such wait.
     while (!done()) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         if (!self)
             return false;
     }
@@ -141,13 +143,17 @@ bool RequestEngine::waitForBoardAwake()
     ++m_wakeUpWaits;
     emit userActionRequested();
     bool awake = false;
-    while (self && !m_cancelRequested && connection == m_connection && m_board) {
-        if (m_board->isAwake()) {
-            awake = true;
-            break;
+    {
+        // The user's input too, so that the wake-up dialog's Cancel is
+        // handled, also inside an answer wait.
+        const UserInputScope input(UserInputScope::Taken);
+        while (self && !m_cancelRequested && connection == m_connection && m_board) {
+            if (m_board->isAwake()) {
+                awake = true;
+                break;
+            }
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         }
-        // All events, so that the wake-up dialog's Cancel is handled.
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     if (!self)
         return false;

@@ -12,11 +12,12 @@ class VyxBoard;
 // The request cycle with the connected device, one request at a time. A
 // request logs its AT command line, waits until the board is awake, writes the
 // line and waits for the answer in a local event loop (the user interface,
-// timers and serial data keep running) until the answer, its time-out, a
-// cancelled wake-up wait or the end of the connection ends it. Every line the
-// device sends comes through here: it is logged, the Roamlet's status lines
-// follow its sleep state, and answer lines are decoded, end the running
-// request's wait and are then handed on for dispatch.
+// timers and serial data keep running; the user's input is left out, see
+// UserInputScope) until the answer, its time-out, a cancelled wake-up wait or
+// the end of the connection ends it. Every line the device sends comes through
+// here: it is logged, the Roamlet's status lines follow its sleep state, and
+// answer lines are decoded, end the running request's wait and are then
+// handed on for dispatch.
 //
 // At most one line is on its way to the device at a time. A request started
 // while another one waits (a transmission timer firing inside that wait, or a
@@ -58,7 +59,8 @@ public:
     bool sendRequest(const QByteArray &line, quint16 timeout);
 
     // True at once when the board is awake. Otherwise asks for the user's
-    // action and waits, with no time limit and processing every event, until
+    // action and waits, with no time limit and processing every event, the
+    // user's input too (also inside a request's wait for its answer), until
     // the board reports it is awake (true), or the user cancels or the
     // connection ends (false). After a false, every further wake-up wait for
     // the sleeping board fails at once until the program is back in its event

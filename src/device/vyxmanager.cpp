@@ -6,6 +6,7 @@
 #include "responsedispatcher.h"
 #include "serialportmanager.h"
 #include "txmanager.h"
+#include "userinputscope.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -207,8 +208,9 @@ void VyxManager::waitForAckCleared()
     timeout.setTimerType(Qt::PreciseTimer); // a coarse timer may end up to 5% early
     timeout.start(AckWaitMs);
     const QPointer<VyxManager> self(this);
+    const UserInputScope input(UserInputScope::Excluded);
     while (self && m_tx->ackPending() && timeout.isActive())
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 void VyxManager::releaseConnection()

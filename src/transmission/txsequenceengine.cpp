@@ -2,6 +2,7 @@
 
 #include "logger.h"
 #include "prepass.h"
+#include "userinputscope.h"
 
 #include <QEventLoop>
 #include <QScopeGuard>
@@ -468,7 +469,8 @@ void TxSequenceEngine::waitForTxReport()
     connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
     const QPointer<TxSequenceEngine> self(this);
     timer->start(TxReportWaitMs);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    const UserInputScope input(UserInputScope::Excluded);
+    loop.exec();
     if (self)
         delete timer;
 }

@@ -1,13 +1,19 @@
+#include "payloadmodel.h"
+#include "periodicprofile.h"
+#include "prepassmodel.h"
 #include "simulatedboard.h"
 #include "startup.h"
+#include "txmanager.h"
 #include "uitestbench.h"
 #include "vyxmanager.h"
+#include "windowsystemevents.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSerialPort>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cstdio>
@@ -25,15 +31,31 @@ constexpr int ChildUserFailed = 3;
 // The program's event loop returns with this code when the hang guard ended
 // it, not the closing of the window.
 constexpr int HangGuardExitCode = 99;
-// Far longer than a closing takes, far shorter than the waits it must end
-// (a sleeping board waits for ever, a silent one seconds per request).
+// Far longer than the arrangement of a wait takes.
 constexpr int HangGuardMs = 15000;
+// From the close on: far longer than a closing takes, far shorter than the
+// waits it must end (a sleeping board waits for ever, a silent one up to 15 s
+// per request, an awaited report 6 s).
+constexpr int ClosingGuardMs = 4000;
 
 // The board answers nothing more.
 void silence(SimulatedBoard *board)
 {
     for (const AtCmdHandler::CmdId cmdId : board->script().queries())
         board->script().setAnswer(cmdId, {});
+}
+
+// A pass file whose only pass is over in less than a minute, as a file URL.
+QString passEndingSoon(const QTemporaryDir &dir)
+{
+    QFile file(dir.filePath(QStringLiteral("passes.csv")));
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    const QString start = QDateTime::currentDateTimeUtc().addSecs(-60).toString(QStringLiteral("MM-dd-yyyy hh:mm:ss"));
+    file.write("Satellite,Start date/time,Middle date/time,End date/time,Duration,Middle elevation,"
+               "Start azimuth,Middle azimuth,End azimuth\n");
+    file.write(QStringLiteral("MA,%1,,,00:01:50,45,0,0,0\n").arg(start).toUtf8());
+    return QUrl::fromLocalFile(file.fileName()).toString();
 }
 
 // In the child: the port to connect to, and the time since the close.
@@ -81,9 +103,17 @@ public:
     enum Wait {
         ConnectWakeUp, // Connect to a sleeping Roamlet
         GetWakeUp, // Get after the Roamlet fell asleep again
-        SilentAnswer, // Get from a board that answers nothing
+        SilentAnswer, // Get from a board that answers nothing: a request after another
+        SilentCommand, // a custom command the board does not answer: one long request
+        AcknowledgementWait, // Disconnect while a transmission report is awaited
+        ReportWait, // a sequence that used up its passes awaits its last report
     };
     Q_ENUM(Wait)
+    enum Close {
+        WindowClosed, // the program closes the window itself (QWindow::close)
+        CloseRequested, // the window manager asks, through the window system
+    };
+    Q_ENUM(Close)
 
 private slots:
     void init();
@@ -96,6 +126,10 @@ private slots:
     void programProcessEnds();
 
 private:
+    TxManager *tx() const;
+    // A VYX2 with a payload, whose transmissions are acknowledged and never reported.
+    SimulatedBoard *connectUnreportedVyx2();
+
     std::unique_ptr<UiTestBench> m_bench;
 };
 
@@ -112,22 +146,56 @@ void TestClosing::cleanup()
     m_bench.reset();
 }
 
+TxManager *TestClosing::tx() const
+{
+    return m_bench->manager()->tx();
+}
+
+SimulatedBoard *TestClosing::connectUnreportedVyx2()
+{
+    SimulatedBoard *board = m_bench->connectBoard(VyxBoard::VYX2);
+    if (!board)
+        return nullptr;
+    board->script().setAnswer(AtCmdHandler::TX, { QStringLiteral("+OK") });
+    tx()->periodicProfile()->setRedundancy(1);
+    if (!m_bench->click(QStringLiteral("txAddButton"))
+        || !QTest::qWaitFor([this] { return tx()->payloadListModel()->rowCount() == 1; })
+        || !m_bench->typeText(QStringLiteral("txPayloadField0"), QStringLiteral("0a0b0c0d")))
+        return nullptr;
+    m_bench->keyClick(Qt::Key_Return);
+    return board;
+}
+
 void TestClosing::closingDuringAWaitEndsTheProgram_data()
 {
     QTest::addColumn<Wait>("wait");
+    QTest::addColumn<Close>("close");
 
-    QTest::newRow("wake-up wait of Connect") << ConnectWakeUp;
-    // The sensors in their own window, which closes with the program.
-    QTest::newRow("wake-up wait of Get, sensors in their window") << GetWakeUp;
-    QTest::newRow("answer wait on a silent board") << SilentAnswer;
+    const std::pair<Wait, const char *> waits[] = {
+        { ConnectWakeUp, "wake-up wait of Connect" },
+        // The sensors in their own window, which closes with the program.
+        { GetWakeUp, "wake-up wait of Get, sensors in their window" },
+        { SilentAnswer, "answer wait on a silent board" },
+        { SilentCommand, "answer wait of a custom command on a silent board" },
+        { AcknowledgementWait, "acknowledgement wait of a disconnection" },
+        { ReportWait, "report wait of a sequence" },
+    };
+    for (const auto &[wait, name] : waits) {
+        QTest::newRow(name) << wait << WindowClosed;
+        QTest::addRow("%s, closed by the window manager", name) << wait << CloseRequested;
+    }
 }
 
 void TestClosing::closingDuringAWaitEndsTheProgram()
 {
     QFETCH(Wait, wait);
+    QFETCH(Close, close);
 
     SimulatedBoard *board = nullptr;
     std::function<bool()> blockingClick;
+    // Set once the click is under way.
+    bool clicking = false;
+    QTemporaryDir passDir;
     QObject *wakeUpDialog = m_bench->object(QStringLiteral("wakeUpDialog"));
     std::function<bool()> waiting = [wakeUpDialog] { return UiTestBench::isShown(wakeUpDialog); };
     if (wait == ConnectWakeUp) {
@@ -142,7 +210,7 @@ void TestClosing::closingDuringAWaitEndsTheProgram()
         board->fallAsleep();
         QTRY_VERIFY(!m_bench->manager()->board()->isAwake());
         blockingClick = [this] { return m_bench->click(QStringLiteral("sensorsRefreshButton")); };
-    } else {
+    } else if (wait == SilentAnswer) {
         board = m_bench->connectBoard(VyxBoard::ROAMLET);
         QVERIFY(board);
         silence(board);
@@ -150,10 +218,63 @@ void TestClosing::closingDuringAWaitEndsTheProgram()
         waiting = [board, before] { return board->requests().size() > before; };
         // A whole configuration read: a request after another.
         blockingClick = [this] { return m_bench->click(QStringLiteral("configGetButton")); };
+    } else if (wait == SilentCommand) {
+        // The custom command is on the settings page in expert mode, which
+        // the next start takes from the settings the first one leaves.
+        m_bench->stop(false);
+        m_bench->setSetting(QStringLiteral("mode"), int(VyxManager::EXPERT));
+        QVERIFY(m_bench->start());
+        board = m_bench->connectBoard(VyxBoard::VYX2);
+        QVERIFY(board);
+        silence(board);
+        QVERIFY(m_bench->click(QStringLiteral("pageIcon")));
+        QTRY_VERIFY(UiTestBench::isShown(m_bench->item(QStringLiteral("settingsPage"))));
+        QVERIFY(m_bench->typeText(QStringLiteral("customCommandField"), QStringLiteral("AT+FW=?")));
+        const qsizetype before = board->requests().size();
+        waiting = [board, before] { return board->requests().size() > before; };
+        // 15 s for an answer.
+        blockingClick = [this] { return m_bench->click(QStringLiteral("customCommandSetButton")); };
+    } else if (wait == AcknowledgementWait) {
+        board = connectUnreportedVyx2();
+        QVERIFY(board);
+        QVERIFY(m_bench->click(QStringLiteral("txStartButton")));
+        QTRY_VERIFY(tx()->ackPending());
+        // Stopped, the sequence still awaits the report of its transmission.
+        QVERIFY(m_bench->click(QStringLiteral("txStopButton")));
+        QTRY_VERIFY(!tx()->sequenceRunning());
+        QVERIFY(tx()->ackPending());
+        QObject *dialog = m_bench->object(QStringLiteral("disconnectDialog"));
+        QVERIFY(m_bench->click(QStringLiteral("disconnectButton")));
+        QTRY_VERIFY(UiTestBench::isShown(dialog));
+        // The disconnection waits up to 6 s for the report.
+        waiting = [this, &clicking] { return clicking && m_bench->manager()->board() && tx()->ackPending(); };
+        blockingClick = [this] { return m_bench->click(QStringLiteral("disconnectOkButton")); };
+    } else {
+        board = connectUnreportedVyx2();
+        QVERIFY(board);
+        tx()->setSelectedProfile(TxManager::PREPASS);
+        QVERIFY(passDir.isValid());
+        tx()->importPrepassData(passEndingSoon(passDir));
+        QCOMPARE(tx()->prepassListModel()->rowCount(), 1);
+        // The clock's next tick finds the pass under way.
+        QTRY_VERIFY(tx()->prepassListModel()->getIsActive(0));
+        // The transmission leaves no pass to come: the sequence awaits its
+        // report up to 6 s before it ends.
+        waiting = [this] { return tx()->findChild<QTimer *>(QStringLiteral("txReportWaitTimer")) != nullptr; };
+        blockingClick = [this] { return m_bench->click(QStringLiteral("txStartButton")); };
     }
     // Only saving the settings writes this key.
     const QString savedKey = QStringLiteral("Tx/profile");
     QVERIFY(!m_bench->setting(savedKey).isValid());
+
+    bool hung = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, this, [&] {
+        hung = true;
+        board->pressButton();
+        QCoreApplication::exit(HangGuardExitCode);
+    });
 
     // The click and the close from the program's own event loop, as the
     // program runs them.
@@ -162,21 +283,18 @@ void TestClosing::closingDuringAWaitEndsTheProgram()
     m_bench->whileBlocked(waiting, [&] {
         requestsAtClose = board->requests().size();
         closed = true;
-        m_bench->window()->close();
+        guard.start(ClosingGuardMs);
+        if (close == WindowClosed)
+            m_bench->window()->close();
+        else
+            WindowSystem::requestClose(m_bench->window());
     });
     bool clicked = false;
     bool closedDuringTheClick = false;
     QTimer::singleShot(0, this, [&] {
+        clicking = true;
         clicked = blockingClick();
         closedDuringTheClick = closed;
-    });
-    bool hung = false;
-    QTimer guard;
-    guard.setSingleShot(true);
-    connect(&guard, &QTimer::timeout, this, [&] {
-        hung = true;
-        board->pressButton();
-        QCoreApplication::exit(HangGuardExitCode);
     });
     guard.start(HangGuardMs);
     const int exitCode = QCoreApplication::exec();
