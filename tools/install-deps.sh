@@ -7,8 +7,9 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
   qt6-serialport-dev libgl-dev
-  # Qt's platform interface, through which the tests deliver events as a window system does
-  qt6-base-private-dev
+  # Qt's platform interface, through which the tests deliver events as a window system does,
+  # and the X11 client library through which a test closes a window as a window manager does
+  qt6-base-private-dev libxcb1-dev
   # the SVG image plugin: without it every icon fails with "Unsupported image format"
   libqt6svg6
   qml6-module-qtqml qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts

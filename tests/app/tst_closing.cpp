@@ -12,21 +12,33 @@
 #include <QProcess>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QSerialPort>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <xcb/xcb.h>
 
 namespace {
 
-// The child mode of this test program: the real program in a process of its
-// own, whose user connects to the sleeping Roamlet on the port given and
-// closes the main window while the wake-up dialog shows.
-constexpr char ChildRunOption[] = "--close-while-waking";
+// The child modes of this test program: the real program in a process of its
+// own, whose user connects to the board on the port given and closes the main
+// window while the manager waits.
+// - While the wake-up dialog shows: the Roamlet sleeps. The program closes
+//   the window.
+constexpr char ChildWakeUpOption[] = "--close-while-waking";
+// - While a custom command waits for its answer: the VYX2 does not answer it.
+//   The window manager asks the window to close: under the xcb platform (run
+//   the test under xvfb-run with QT_QPA_PLATFORM=xcb) with WM_DELETE_WINDOW,
+//   sent through the X server by a client of its own, as a window manager does.
+constexpr char ChildAnswerOption[] = "--close-while-answering";
 // The child's exit code when its user could not do that.
 constexpr int ChildUserFailed = 3;
+// The custom command the child's board leaves unanswered.
+constexpr char UnansweredCommand[] = "AT+SN=?";
 
 // The program's event loop returns with this code when the hang guard ended
 // it, not the closing of the window.
@@ -58,9 +70,46 @@ QString passEndingSoon(const QTemporaryDir &dir)
     return QUrl::fromLocalFile(file.fileName()).toString();
 }
 
-// In the child: the port to connect to, and the time since the close.
+// In the child: its mode and the port to connect to, and the time since the close.
+QString childMode;
 QString childPort;
 QElapsedTimer sinceChildClose;
+
+// WM_DELETE_WINDOW, as a window manager asks an X11 window to close.
+bool sendDeleteWindow(QWindow *window)
+{
+    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+    const auto disconnect = qScopeGuard([connection] { xcb_disconnect(connection); });
+    if (xcb_connection_has_error(connection))
+        return false;
+    const auto atom = [connection](const char *name) {
+        const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name);
+        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+        const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return found;
+    };
+    xcb_client_message_event_t message {};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = xcb_window_t(window->winId());
+    message.type = atom("WM_PROTOCOLS");
+    message.data.data32[0] = atom("WM_DELETE_WINDOW");
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(connection, 0, message.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&message));
+    // A round trip: the server may drop what a client that has gone sent last.
+    xcb_get_input_focus_reply_t *reply = xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+    std::free(reply);
+    return reply != nullptr;
+}
+
+bool closeAsTheWindowManager(QWindow *window)
+{
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        return sendDeleteWindow(window);
+    WindowSystem::requestClose(window);
+    return true;
+}
 
 // The child's user, from the program's own event loop: the clicks and
 // typing of the UI bench, with a settings store of its own.
@@ -71,20 +120,40 @@ void actInChild()
     auto *user = new UiTestBench;
     user->setParent(qApp);
     user->setSetting(QStringLiteral("firstVisit"), false);
-    QTimer::singleShot(0, user, [user] {
+    const bool answerWait = childMode == QLatin1String(ChildAnswerOption);
+    // The custom command is on the settings page in expert mode.
+    user->setSetting(QStringLiteral("mode"), int(answerWait ? VyxManager::EXPERT : VyxManager::BASIC));
+    QTimer::singleShot(0, user, [user, answerWait] {
         auto *window = qobject_cast<QQuickWindow *>(user->object(QStringLiteral("mainWindow")));
         QObject *dialog = user->object(QStringLiteral("wakeUpDialog"));
+        const auto fail = [] { QCoreApplication::exit(ChildUserFailed); };
         if (!window || !dialog || !QTest::qWaitForWindowExposed(window)
-            || !user->click(QStringLiteral("boardRadioROAMLET"))
-            || !user->chooseInCombo(QStringLiteral("portCombo"), childPort)) {
-            QCoreApplication::exit(ChildUserFailed);
+            || !user->click(answerWait ? QStringLiteral("boardRadioVYX2") : QStringLiteral("boardRadioROAMLET"))
+            || !user->chooseInCombo(QStringLiteral("portCombo"), childPort))
+            return fail();
+        if (!answerWait) {
+            user->whileBlocked([dialog] { return UiTestBench::isShown(dialog); }, [window] {
+                sinceChildClose.start();
+                window->close();
+            });
+            user->click(QStringLiteral("connectButton"));
             return;
         }
-        user->whileBlocked([dialog] { return UiTestBench::isShown(dialog); }, [window] {
+
+        QObject *topBar = user->object(QStringLiteral("topBar"));
+        if (!user->click(QStringLiteral("connectButton")) || !topBar
+            || !QTest::qWaitFor([topBar] { return topBar->property("state").toString() == "dashboardPage"; })
+            || !user->click(QStringLiteral("pageIcon"))
+            || !QTest::qWaitFor([user] { return UiTestBench::isShown(user->item(QStringLiteral("settingsPage"))); })
+            || !user->typeText(QStringLiteral("customCommandField"), QString::fromLatin1(UnansweredCommand)))
+            return fail();
+        QQuickItem *busy = user->item(QStringLiteral("customCommandBusy"));
+        user->whileBlocked([busy] { return UiTestBench::isShown(busy); }, [window, fail] {
             sinceChildClose.start();
-            window->close();
+            if (!closeAsTheWindowManager(window))
+                fail();
         });
-        user->click(QStringLiteral("connectButton"));
+        user->click(QStringLiteral("customCommandSetButton"));
     });
 }
 
@@ -123,6 +192,7 @@ private slots:
     void closingDuringAWaitEndsTheProgram();
     void typedPayloadIsSaved_data();
     void typedPayloadIsSaved();
+    void programProcessEnds_data();
     void programProcessEnds();
 
 private:
@@ -342,18 +412,32 @@ void TestClosing::typedPayloadIsSaved()
     QVERIFY(!m_bench->manager()->board());
 }
 
-// The program as it runs, in a process of its own: closed during the
-// wake-up wait of Connect, it ends by itself, and the port is free.
+void TestClosing::programProcessEnds_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<VyxBoard::Module>("module");
+
+    QTest::newRow("wake-up wait of Connect") << ChildWakeUpOption << VyxBoard::ROAMLET;
+    QTest::newRow("answer wait of a custom command, closed by the window manager")
+            << ChildAnswerOption << VyxBoard::VYX2;
+}
+
+// The program as it runs, in a process of its own: closed during a wait, it
+// ends by itself, and the port is free. It runs on the test's platform.
 void TestClosing::programProcessEnds()
 {
-    SimulatedBoard *board = m_bench->startBoard(VyxBoard::ROAMLET);
+    QFETCH(QString, mode);
+    QFETCH(VyxBoard::Module, module);
+
+    SimulatedBoard *board = m_bench->startBoard(module);
     QVERIFY(board);
+    board->addReply(QString::fromLatin1(UnansweredCommand), {});
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QGuiApplication::platformName());
     environment.insert(QString::fromLatin1(Startup::ExtraPortsVariable), board->portName());
     program.setProcessEnvironment(environment);
-    program.start(QCoreApplication::applicationFilePath(), { QString::fromLatin1(ChildRunOption), board->portName() });
+    program.start(QCoreApplication::applicationFilePath(), { mode, board->portName() });
     QVERIFY(program.waitForStarted());
 
     // A hang guard: seconds under the sanitizers.
@@ -366,15 +450,23 @@ void TestClosing::programProcessEnds()
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
     const QString out = QString::fromLocal8Bit(program.readAllStandardOutput());
-    QVERIFY2(out.contains(QStringLiteral("ended after the close")), qPrintable(out));
-    QVERIFY(board->requests().isEmpty());
+    const QRegularExpressionMatch closing = QRegularExpression(QStringLiteral("ended after the close: (\\d+) ms")).match(out);
+    QVERIFY2(closing.hasMatch(), qPrintable(out));
+    std::printf("%s\n", qPrintable(closing.captured(0)));
+    QVERIFY2(closing.captured(1).toInt() < ClosingGuardMs, qPrintable(out));
+    // Nothing was sent after the request under way.
+    if (module == VyxBoard::ROAMLET)
+        QVERIFY(board->requests().isEmpty());
+    else
+        QCOMPARE(board->requests().constLast(), QString::fromLatin1(UnansweredCommand));
     QSerialPort second(board->portName());
     QVERIFY2(second.open(QIODevice::ReadWrite), qPrintable(second.errorString()));
 }
 
 int main(int argc, char *argv[])
 {
-    if (argc == 3 && std::strcmp(argv[1], ChildRunOption) == 0) {
+    if (argc == 3 && (std::strcmp(argv[1], ChildWakeUpOption) == 0 || std::strcmp(argv[1], ChildAnswerOption) == 0)) {
+        childMode = QString::fromLatin1(argv[1]);
         childPort = QString::fromLocal8Bit(argv[2]);
         const int exitCode = Startup::run(argc, argv, Startup::optionsFromEnvironment());
         if (sinceChildClose.isValid())
