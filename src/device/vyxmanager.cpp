@@ -59,6 +59,7 @@ VyxManager::VyxManager(QObject *parent, const UtcClock &clock)
     QObject::connect(m_requests, &RequestEngine::parametersRestored, m_configuration,
                      &DeviceConfiguration::confirmUpload);
     QObject::connect(m_requests, &RequestEngine::userActionRequested, this, &VyxManager::userActionRequested);
+    QObject::connect(m_requests, &RequestEngine::userActionEnded, this, &VyxManager::userActionEnded);
     QObject::connect(m_configuration, &DeviceConfiguration::processingChanged, this,
                      &VyxManager::setProcessingData);
 }
@@ -156,13 +157,30 @@ void VyxManager::connect(VyxBoard::Module module, QString portName, QString baud
 
 void VyxManager::disconnect()
 {
+    endConnection(true);
+}
+
+void VyxManager::shutDown()
+{
+    // First: a sleeping or silent board would hold the program for as long
+    // as it sleeps. The waits end, and nothing more is sent.
+    m_requests->detach();
+    emit shuttingDown();
+    if (m_board)
+        endConnection(false);
+    saveSettings();
+}
+
+void VyxManager::endConnection(bool awaitReport)
+{
     const QPointer<VyxManager> self(this);
     // An operation waiting for the orbit data has nothing left to send them to.
     m_tx->prepassProfile()->abortDownloads();
     m_tx->stop(); // empties the module's queue: a request
     if (!self)
         return;
-    waitForAckCleared();
+    if (awaitReport)
+        waitForAckCleared();
     if (!self)
         return;
     if (m_tx->ackPending())

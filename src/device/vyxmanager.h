@@ -85,6 +85,12 @@ public:
     Q_INVOKABLE void requestCustomCmd(QString cmd);
     // The wake-up dialog's Cancel (see RequestEngine::cancelWakeUpWait).
     Q_INVOKABLE void cancelModuleRequest();
+    // The program ends (its main window closes): every wait the manager is in
+    // ends at once, and the operation that waited fails without writing
+    // anything more; shuttingDown() is emitted; a connection ends as
+    // disconnect() ends it, without waiting for an awaited transmission
+    // report; the settings are saved. The event loops can then return.
+    Q_INVOKABLE void shutDown();
 
     // The request primitive of every device operation: builds the command line
     // and sends it, or only collects it in export mode (then true). True unless
@@ -131,7 +137,8 @@ public:
     Q_INVOKABLE void getPrepassConfig();
     // Writes the pass-prediction settings, from the program UTC time on for
     // `predictionDuration` days at the profile's position; on success they
-    // become the prepass profile's configuration.
+    // become the prepass profile's configuration, on failure the stored one
+    // is announced again for the view.
     Q_INVOKABLE bool setPrepassConfig(const uchar &predictionDuration, const double &minElevation,
                                       const uchar &minPassDuration, const double &maxElevation = 90.0,
                                       const ushort &maxPasses = 1000, const double &timeMargin = 5.0,
@@ -151,6 +158,7 @@ public:
     Q_INVOKABLE void getSatelliteNextPass(const Payload::Options &options = Payload::Options());
     Q_INVOKABLE void getTxFrequency();
     Q_INVOKABLE void getTxPower();
+    // On failure the board's stored power is announced again for the view.
     Q_INVOKABLE void setTxPower(ushort power);
     Q_INVOKABLE void getTxRedundancy();
     Q_INVOKABLE bool setTxRedundancy(uchar redundancy);
@@ -185,6 +193,8 @@ public:
     // ---- end of the device operations ---------------------------------------
 
 public slots:
+    // Writes a radio configuration, then reads the module's back; when it
+    // cannot be written the modulation in force is announced again.
     void setRadioConf(QByteArray radioConf);
 
 signals:
@@ -195,6 +205,11 @@ signals:
     void disconnected();
     void customCmdCompleted();
     void userActionRequested();
+    // The wake-up wait is over, whatever ended it (see RequestEngine::userActionEnded).
+    void userActionEnded();
+    // The program ends: what is being edited is to be committed now, so
+    // that the settings saved next hold it.
+    void shuttingDown();
 
 private slots:
     void setProcessingData(bool uploading, QString msg = QString(), bool error = false);
@@ -205,6 +220,9 @@ private:
     // The reads that follow a successful connection.
     void initAfterConnect(VyxBoard::Module module);
 
+    // What disconnect() does; an awaited transmission report is waited for
+    // only when `awaitReport`.
+    void endConnection(bool awaitReport);
     void waitForAckCleared();
     void releaseConnection();
 

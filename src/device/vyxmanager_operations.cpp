@@ -264,14 +264,21 @@ void VyxManager::getRadioConfig()
 void VyxManager::setRadioConf(QByteArray radioConf)
 {
     const QString failure = QStringLiteral("Cannot set radio configuration!");
+    const QPointer<VyxManager> self(this);
     // A modulation without a usable file gives nothing: never an empty AT+RCONF=.
     if (!RadioConfFile::isValidHex(radioConf)) {
         log(QStringLiteral("No valid radio configuration (%1 bytes) to write").arg(RadioConfFile::Size));
         log(failure);
+    } else if (request(Cmd::RCONF, { QString::fromUtf8(radioConf).toUpper() }, DefaultTimeout, failure)) {
+        // The module's answer tells the modulation now in force.
+        query(Cmd::RCONF, DefaultTimeout);
         return;
     }
-    if (request(Cmd::RCONF, { QString::fromUtf8(radioConf).toUpper() }, DefaultTimeout, failure))
-        query(Cmd::RCONF, DefaultTimeout);
+    if (!self)
+        return;
+    // The view's choice goes back to the modulation in force.
+    ModulationModel *modulation = m_tx->modulationModel();
+    modulation->setModulation(modulation->currentModulation());
 }
 
 bool VyxManager::resetDevice()

@@ -82,6 +82,8 @@ private slots:
     void importATypedFile();
     void importFailuresAndCancel();
     void downloadRecoloursTheTiles();
+    void updateDateOnlyWhenKnown_data();
+    void updateDateOnlyWhenKnown();
     void failedDownloadBringsTheButtonsBack();
     void downloadButtonsShareOneDownload();
     void formFields_data();
@@ -574,6 +576,39 @@ void TestPrepassView::downloadRecoloursTheTiles()
     QCOMPARE(tip->property("contentItem").value<QQuickItem *>()->property("text").toString(),
              satellites->data(satellites->index(0), SatelliteAopModel::AopDataRole).toString());
     QCOMPARE(tip->property("width").toReal(), view->width() * 0.75);
+}
+
+void TestPrepassView::updateDateOnlyWhenKnown_data()
+{
+    QTest::addColumn<QByteArray>("document"); // downloaded after the module's table; none when empty
+    QTest::addColumn<QString>("date");
+
+    QTest::newRow("the module's table alone") << QByteArray() << "NA";
+    QTest::newRow("a document without a readable date") << orbitDocument({ "S0", "S1" }, -1, "") << "NA";
+    QTest::newRow("a document")
+            << constellation(2)
+            << QDateTime(QDate(2023, 3, 3), QTime(12, 0), Qt::UTC).toString(Qt::TextDate) + " (UTC)";
+}
+
+// The satellites the module reports carry no date of update: the satellite
+// view says so rather than show a date that is not there.
+void TestPrepassView::updateDateOnlyWhenKnown()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(QString, date);
+
+    QVERIFY(connectWith(VyxBoard::VYX2, TxManager::PREPASS_ON_MODULE));
+    QVERIFY(click(QStringLiteral("aopGetButton")));
+    if (!document.isEmpty()) {
+        m_server->respond(200, document);
+        QVERIFY(click(QStringLiteral("formDownloadButton")));
+        QCOMPARE(m_server->requestCount(), 1);
+    }
+    QVERIFY(click(QStringLiteral("satelliteViewToggle")));
+    QTRY_VERIFY(item(QStringLiteral("satelliteTile0")));
+    QCOMPARE(text("satelliteUpdateTitle"), QStringLiteral("Last update:"));
+    QVERIFY(shown(QStringLiteral("satelliteUpdateDate")));
+    QCOMPARE(text("satelliteUpdateDate"), date);
 }
 
 void TestPrepassView::failedDownloadBringsTheButtonsBack()

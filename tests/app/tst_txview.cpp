@@ -55,6 +55,7 @@ private slots:
     void messageEditing_data();
     void messageEditing();
     void displayFormIsEditedInPlace();
+    void longMessageShowsItsStartWhileNotEdited();
     void wrongSizeIsRedWhileTyping();
     void optionsPerBoard_data();
     void optionsPerBoard();
@@ -79,6 +80,8 @@ private:
     QQuickItem *item(const QString &name, int row = -1) const;
     QString text(const QString &name, int row = -1) const;
     QColor fieldColour(int row) const;
+    // The field's first character is in view, not scrolled out to its left.
+    static bool showsItsStart(QQuickItem *field);
     bool isShown(const QString &name, int row = -1) const;
     bool isEnabled(const QString &name, int row = -1) const;
 
@@ -481,6 +484,43 @@ void TestTxView::displayFormIsEditedInPlace()
     QCOMPARE(payloads()->getMessage(0), QLatin1Char('F') + largest.mid(1));
     // Too long for LDA2.
     QCOMPARE(fieldColour(0), Red);
+}
+
+bool TestTxView::showsItsStart(QQuickItem *field)
+{
+    QRectF first;
+    QMetaObject::invokeMethod(field, "positionToRectangle", Q_RETURN_ARG(QRectF, first), Q_ARG(int, 0));
+    return first.x() >= field->property("leftPadding").toReal() - 0.5;
+}
+
+// A message wider than its field shows from its first digits while the field
+// is not being edited: once the user has left it, and at the next start.
+// While it is edited, the field follows the cursor.
+void TestTxView::longMessageShowsItsStartWhileNotEdited()
+{
+    QVERIFY(connectVyx2());
+    QVERIFY(addPayloads(2));
+    const QString large = digits(48);
+    QVERIFY(storeMessage(0, large));
+    QQuickItem *field = item("txPayloadField", 0);
+    QVERIFY(field->property("contentWidth").toReal() > field->width());
+    QVERIFY(field->hasActiveFocus());
+    QVERIFY(!showsItsStart(field));
+
+    QVERIFY(m_bench->click(item("txPayloadField", 1)));
+    QVERIFY(!field->hasActiveFocus());
+    QCOMPARE(text("txPayloadField", 0), HexText::spaced(large));
+    QTRY_VERIFY(showsItsStart(field));
+
+    // Stored, the message is shown the same way by the next start.
+    m_bench->stop();
+    QVERIFY(m_bench->start());
+    QVERIFY(connectVyx2());
+    QVERIFY(showRow(0));
+    field = item("txPayloadField", 0);
+    QCOMPARE(text("txPayloadField", 0), HexText::spaced(large));
+    QVERIFY(!field->hasActiveFocus());
+    QTRY_VERIFY(showsItsStart(field));
 }
 
 void TestTxView::wrongSizeIsRedWhileTyping()

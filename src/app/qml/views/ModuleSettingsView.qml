@@ -74,6 +74,16 @@ ColumnLayout {
                 if (!powerSetButton.activeFocus)
                     currentIndex = Qt.binding(() => view.powerIndex)
             }
+
+            // Every report of the board's power shows it, also the same power
+            // reported again after a refused Set.
+            Connections {
+                target: VyxManager.board
+
+                function onTxPowerChanged() {
+                    powerCombo.currentIndex = Qt.binding(() => view.powerIndex)
+                }
+            }
         }
         T.GetButton {
             objectName: "txPowerGetButton"

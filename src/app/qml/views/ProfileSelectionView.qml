@@ -68,6 +68,11 @@ ColumnLayout {
         manager: VyxManager
     }
 
+    ConnectionPopups {
+        manager: VyxManager
+        popups: [profileHelp, modulationHelp, utcDialog, radioConfDialog]
+    }
+
     // A number field that writes its property only while its text is acceptable.
     component NumberField: T.InputTextField {
         signal valueEdited(int value)

@@ -65,6 +65,11 @@ ColumnLayout {
 
     clip: true
 
+    ConnectionPopups {
+        manager: VyxManager
+        popups: [errorDialog]
+    }
+
     Connections {
         target: VyxManager.tx
 
