@@ -1,6 +1,7 @@
 #include "vyxmanager.h"
 
 #include "boardfactory.h"
+#include "deviceconfiguration.h"
 #include "logger.h"
 #include "requestengine.h"
 #include "responsedispatcher.h"
@@ -49,20 +50,19 @@ VyxManager::VyxManager(QObject *parent, const UtcClock &clock)
             [this](const Payload::Options &options) { getSatelliteNextPass(options); }, clock);
     m_requests = new RequestEngine(m_serialPort, m_logger, this);
     m_dispatcher = std::make_unique<ResponseDispatcher>(m_logger, m_tx, clock);
-    m_uploadConfirmation = new QTimer(this);
-    m_uploadConfirmation->setObjectName(QStringLiteral("uploadConfirmationTimer"));
-    m_uploadConfirmation->setSingleShot(true);
-    m_uploadConfirmation->setInterval(UploadConfirmationTimeout);
+    m_configuration = new DeviceConfiguration(this, *m_dispatcher);
 
     QObject::connect(m_tx, &TxManager::setRadioConfRequest, this, &VyxManager::setRadioConf);
     QObject::connect(m_serialPort, &SerialPortManager::doneReading, this, &VyxManager::onSerialRead);
     QObject::connect(m_serialPort, &SerialPortManager::overlongLineDropped, this,
                      &VyxManager::onOverlongLineDropped);
     QObject::connect(m_requests, &RequestEngine::answerReceived, this, &VyxManager::processResponse);
-    QObject::connect(m_requests, &RequestEngine::parametersRestored, this, &VyxManager::onParametersRestored);
+    QObject::connect(m_requests, &RequestEngine::parametersRestored, m_configuration,
+                     &DeviceConfiguration::confirmUpload);
     QObject::connect(m_requests, &RequestEngine::userActionRequested, this, &VyxManager::userActionRequested);
     QObject::connect(m_requests, &RequestEngine::userActionEnded, this, &VyxManager::userActionEnded);
-    QObject::connect(m_uploadConfirmation, &QTimer::timeout, this, &VyxManager::abandonPendingUpload);
+    QObject::connect(m_configuration, &DeviceConfiguration::processingChanged, this,
+                     &VyxManager::setProcessingData);
 }
 
 VyxManager::~VyxManager() = default;
@@ -189,7 +189,7 @@ void VyxManager::endConnection(bool awaitReport)
     m_tx->resetLoraConfig();
     m_tx->clearPrepassData(false);
     m_tx->applyUtcOffset(0, false);
-    abandonPendingUpload();
+    m_configuration->abandonPendingUpload();
 
     releaseConnection();
     emit boardChanged();
@@ -290,6 +290,21 @@ void VyxManager::setExportingConfig(bool exporting)
 QString VyxManager::takeExportedConfig()
 {
     return std::exchange(m_exportedConfig, QString());
+}
+
+void VyxManager::uploadConfig(bool enableLog)
+{
+    m_configuration->upload(enableLog);
+}
+
+void VyxManager::exportConfig(QString filePath)
+{
+    m_configuration->exportTo(filePath);
+}
+
+void VyxManager::importConfig(QString filePath)
+{
+    m_configuration->importFrom(filePath);
 }
 
 void VyxManager::setProcessingData(bool uploading, QString msg, bool error)

@@ -12,8 +12,8 @@
 #include <initializer_list>
 #include <memory>
 
+class DeviceConfiguration;
 class Logger;
-class QTimer;
 class RequestEngine;
 class ResponseDispatcher;
 class SerialPortManager;
@@ -57,8 +57,6 @@ public:
     static constexpr quint16 DefaultTimeout = 1000;
     static constexpr quint16 MediumTimeout = 5000;
     static constexpr quint16 LongTimeout = 15000;
-    // How long an upload that reset the device waits for its confirmation, in milliseconds.
-    static constexpr int UploadConfirmationTimeout = 30000;
 
     // `clock` gives the computer's UTC time (for the traffic log, the
     // transmission engine and the answer dispatcher).
@@ -171,18 +169,11 @@ public:
     Q_INVOKABLE void getConfig();
 
     // ---- Configuration upload, export and import ---------------------------
-    // Writes the configuration the program holds to the device and resets it.
-    // processingData stays on until the Roamlet reports its parameters
-    // restored, a step fails, the connection ends, or no report has come
-    // within UploadConfirmationTimeout.
+    // The configuration the program holds, written to the device (which is
+    // then reset) or to a file, and such a file read into the models: see
+    // DeviceConfiguration::upload, exportTo and importFrom.
     Q_INVOKABLE void uploadConfig(bool enableLog = true);
-    // Writes the request lines of an upload to the file (a file URL or an
-    // absolute path, see Utils::localFilePath), readable by its owner only:
-    // it holds the LoRa App key. Nothing is sent.
     Q_INVOKABLE void exportConfig(QString filePath);
-    // Applies the lines of an exported file (named likewise) to the models as
-    // the device's answers would; only the settings an export writes are taken,
-    // and its date line does not set the program's clock. Nothing is sent.
     Q_INVOKABLE void importConfig(QString filePath);
 
     // The operations the user interface does not call. The transmission
@@ -234,35 +225,12 @@ private:
     void endConnection(bool awaitReport);
     void waitForAckCleared();
     void releaseConnection();
-    void onParametersRestored();
 
     // ---- Device operations: their building blocks ---------------------------
     void getId();
     void getAddr();
     void getSerialNumber();
     void getFirmwareVersion();
-
-    // The outcome of the requests of an upload (see runUpload).
-    enum class UploadResult {
-        Failed, // reported already; the upload is over
-        Written, // every write accepted, the device is resetting
-        LoRaRefused, // as Written, but the LoRa settings were refused
-        Abandoned, // the manager went meanwhile: nothing of it may be touched
-    };
-    // What an upload that reset the device waits for the Roamlet to confirm.
-    enum class PendingUpload {
-        None,
-        Written,
-        LoRaRefused,
-    };
-
-    UploadResult runUpload(bool enableLog);
-    UploadResult failUpload(const QString &message);
-    // The end of the connection, or of the wait for the restore, while an
-    // upload waits for it: the upload has failed.
-    void abandonPendingUpload();
-    bool importConfigLines(const QString &localPath);
-    bool isImportable(AtCmdHandler::CmdId cmdId) const;
 
     // One request; when it fails and the board is still connected, `failure`
     // (if any) is logged.
@@ -284,10 +252,6 @@ private:
     bool downloadOrbitData();
     // A switch as the device takes it: "1" or "0".
     static QString flagParam(bool on);
-
-    PendingUpload m_pendingUpload = PendingUpload::None;
-    // How long an upload waits for the device to report its parameters restored.
-    QTimer *m_uploadConfirmation;
     // ---- end of the device operations' building blocks ----------------------
 
     SerialPortManager *m_serialPort;
@@ -297,6 +261,7 @@ private:
     TxManager *m_tx;
     RequestEngine *m_requests;
     std::unique_ptr<ResponseDispatcher> m_dispatcher;
+    DeviceConfiguration *m_configuration;
     bool m_processingData = false;
     Mode m_mode = BASIC;
     bool m_exportingConfig = false;

@@ -53,6 +53,8 @@ private slots:
     void radioConfigurationFile();
     void loraKeyFields_data();
     void loraKeyFields();
+    void loraKeysSetWithTheMouse_data();
+    void loraKeysSetWithTheMouse();
     void loraKeysFollowTheDevice();
     void loraCheckBoxes();
     void appKeyIsNeverShownInClear();
@@ -652,6 +654,81 @@ void TestProfileSelectionView::loraKeyFields()
     // The next edit starts from the value in force again.
     QVERIFY(m_bench->click(row + "EditButton"));
     QCOMPARE(text(row + "Field"), lora->property(qPrintable(row)).toString());
+}
+
+void TestProfileSelectionView::loraKeysSetWithTheMouse_data()
+{
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<bool>("loraOffOnTheDevice"); // the user checks "LoRa connectivity"
+    QTest::addColumn<QString>("deviceAnswer"); // to the key's request, when not the usual one
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("displayed");
+
+    const QString eui = "0123456789ABCDEF";
+    const QString euiShown = "01 23 45 67 89 AB CD EF ";
+    const QString key = "FFEEDDCCBBAA99887766554433221100";
+    const QString keyShown = QString(QChar(0x2022)).repeated(2).append(' ').repeated(16);
+    QTest::newRow("App EUI, LoRa switched on here") << "appEui" << true << QString() << eui << euiShown;
+    QTest::newRow("App key, LoRa switched on here") << "appKey" << true << QString() << key << keyShown;
+    QTest::newRow("App EUI, none on the device") << "appEui" << false << "+LORA_AEUI=" << eui << euiShown;
+    QTest::newRow("App key, none on the device") << "appKey" << false << "+LORA_AKEY=" << key << keyShown;
+}
+
+void TestProfileSelectionView::loraKeysSetWithTheMouse()
+{
+    QFETCH(QString, row);
+    QFETCH(bool, loraOffOnTheDevice);
+    QFETCH(QString, deviceAnswer);
+    QFETCH(QString, typed);
+    QFETCH(QString, displayed);
+
+    QVERIFY(m_bench->start());
+    SimulatedBoard *board = m_bench->startBoard(VyxBoard::ROAMLET);
+    QVERIFY(board);
+    board->pressButton(); // awake already: no wake-up dialog
+    if (loraOffOnTheDevice)
+        board->script().setAnswer(AtCmdHandler::LORA_EN, { "+LORA_EN=0" });
+    if (!deviceAnswer.isEmpty())
+        board->script().setAnswer(row == "appEui" ? AtCmdHandler::LORA_AEUI : AtCmdHandler::LORA_AKEY, { deviceAnswer });
+    QVERIFY(m_bench->pressConnect(board));
+    QTRY_VERIFY(shown("dashboardPage"));
+    openTab("loraTab");
+    if (loraOffOnTheDevice) {
+        QVERIFY(!shown("loraKeysGrid"));
+        settle();
+        QVERIFY(m_bench->click("loraEnabledCheckBox"));
+        QVERIFY(shown("loraKeysGrid"));
+    }
+    LoRaConnectivity *lora = tx()->loraConfig();
+    const QString before = lora->property(qPrintable(row)).toString();
+    QCOMPARE(before.isEmpty(), !deviceAnswer.isEmpty());
+
+    // Set, with the mouse where the check mark is drawn.
+    settle();
+    QVERIFY(m_bench->click(row + "EditButton"));
+    QVERIFY(m_bench->typeText(row + "Field", typed));
+    settle();
+    QVERIFY(m_bench->click(row + "SetButton"));
+    QCOMPARE(lora->property(qPrintable(row)).toString(), typed);
+    QVERIFY(!shown(row + "Field"));
+    QCOMPARE(text(row + "Display"), displayed);
+
+    // The display's buttons stand after its text, which has grown.
+    settle();
+    QQuickItem *display = m_bench->item(row + "Display");
+    const qreal displayEnd = display->mapToScene(QPointF(display->width(), 0)).x();
+    QVERIFY(display->width() >= display->implicitWidth());
+    QVERIFY(m_bench->item(row + "CopyButton")->mapToScene(QPointF(0, 0)).x() >= displayEnd);
+
+    // The next edit starts from it; Cancel, where it is drawn, keeps it.
+    QVERIFY(m_bench->click(row + "EditButton"));
+    QCOMPARE(text(row + "Field"), typed);
+    QVERIFY(m_bench->typeText(row + "Field", QString(typed.size(), '0')));
+    settle();
+    QVERIFY(m_bench->click(row + "CancelButton"));
+    QCOMPARE(lora->property(qPrintable(row)).toString(), typed);
+    QVERIFY(shown(row + "Display"));
+    QCOMPARE(text(row + "Display"), displayed);
 }
 
 void TestProfileSelectionView::loraKeysFollowTheDevice()

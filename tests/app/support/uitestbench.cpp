@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMetaEnum>
+#include <QPointingDevice>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 UiTestBench *UiTestBench::s_current = nullptr;
 
@@ -108,6 +110,27 @@ QQuickItem *shownFileDialogPopup()
         return popup;
     }
     return nullptr;
+}
+
+// The item a press went to: the grabbing item itself, or the item a grabbing
+// pointer handler belongs to.
+QQuickItem *pressedItem(QObject *grabber)
+{
+    if (auto *item = qobject_cast<QQuickItem *>(grabber))
+        return item;
+    return grabber ? grabber->property("parentItem").value<QQuickItem *>() : nullptr;
+}
+
+// An object as a failed click names it: its objectName, else its type and text.
+QString describe(QObject *object)
+{
+    if (!object)
+        return QStringLiteral("a deleted object");
+    if (!object->objectName().isEmpty())
+        return QLatin1Char('"') + object->objectName() + QLatin1Char('"');
+    const QString text = object->property("text").toString();
+    return QString::fromLatin1(object->metaObject()->className())
+            + (text.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(text));
 }
 
 } // namespace
@@ -297,9 +320,41 @@ bool UiTestBench::click(QQuickItem *item)
 {
     if (!item || !item->window() || !item->isVisible())
         return false;
+    QQuickWindow *window = item->window();
     const QPoint centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-    QTest::mouseClick(item->window(), Qt::LeftButton, Qt::NoModifier, centre);
-    return true;
+
+    // The press must go to the item, to one inside it, to one that holds it
+    // (a label lets it through to its delegate, a spin box takes it for its
+    // arrows, a pane for its disabled control), or to nothing at all. Any
+    // other item or pointer handler that grabs the mouse for it covers the
+    // item. Only this click's press counts, not those of the clicks that a
+    // blocking request it starts may make meanwhile.
+    const QString clicked = describe(item);
+    QStringList elsewhere;
+    std::optional<quint64> pressTime;
+    const QPointingDevice *mouse = QPointingDevice::primaryPointingDevice();
+    const QMetaObject::Connection grabs = connect(
+            mouse, &QPointingDevice::grabChanged, this,
+            [item, &elsewhere, &pressTime](QObject *grabber, QPointingDevice::GrabTransition transition,
+                                           const QPointerEvent *event) {
+                if (!event || event->type() != QEvent::MouseButtonPress)
+                    return;
+                if (!pressTime)
+                    pressTime = event->timestamp();
+                if (event->timestamp() != *pressTime
+                    || (transition != QPointingDevice::GrabExclusive && transition != QPointingDevice::GrabPassive))
+                    return;
+                QQuickItem *taker = pressedItem(grabber);
+                if (!taker || (taker != item && !item->isAncestorOf(taker) && !taker->isAncestorOf(item)))
+                    elsewhere.append(describe(grabber));
+            });
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre);
+    disconnect(grabs);
+    if (elsewhere.isEmpty())
+        return true;
+    std::fprintf(stderr, "click(%s) at (%d, %d): the press went to %s\n", qPrintable(clicked), centre.x(), centre.y(),
+                 qPrintable(elsewhere.join(QStringLiteral(", "))));
+    return false;
 }
 
 bool UiTestBench::typeText(const QString &objectName, const QString &text)

@@ -40,6 +40,13 @@
 //   send mouse and key events to the window at the item's position, as a
 //   user would; no QML function is called and no property set.
 //   fillInFileDialog() types a file into Qt Quick's file dialog and accepts it.
+// - A click lands where the item is drawn, or fails: the press must go to
+//   the item, to an item inside it, or to one that holds it once the item
+//   lets the press through (a label to its delegate, a spin box's arrow to
+//   the spin box, a disabled control to its pane), or to nothing. A press
+//   that goes anywhere else (a sibling drawn over the item, a modal popup's
+//   overlay) makes click() print who took it and return false; the release
+//   follows all the same, as a user's would.
 // - connectBoard() starts a SimulatedBoard of the type on a pseudo-terminal,
 //   lists its path in serialPort.portListModel, chooses the type and the port
 //   and presses the real Connect button; a Roamlet is woken by its button
@@ -120,7 +127,8 @@ public:
     static bool isShown(QObject *object);
 
     // ---- Acting as a user ---------------------------------------------------
-    // A left click in the middle of the item (false: no such visible item).
+    // A left click in the middle of the item; false when there is no such
+    // visible item, or when something drawn over the item takes the press.
     bool click(const QString &objectName);
     bool click(QQuickItem *item);
     // Clicks into the field, selects its text and types `text` over it.
