@@ -1,5 +1,6 @@
 #include "serialportmanager.h"
 #include "simulatedboard.h"
+#include "txmanager.h"
 #include "uitestbench.h"
 #include "vyxmanager.h"
 
@@ -30,9 +31,12 @@ private slots:
     void disconnectionFromTheSettingsPage();
     void windowSizeIsKept();
     void connectionCompletesThePages();
+    void restsWhileIdle_data();
+    void restsWhileIdle();
 
 private:
     QString text(const QString &objectName) const;
+    int framesOverATick() const;
     QString topBarState() const;
     bool flag(const char *name) const;
 
@@ -61,6 +65,20 @@ QString TestMainWindow::text(const QString &objectName) const
 QString TestMainWindow::topBarState() const
 {
     return m_bench->object(QStringLiteral("topBar"))->property("state").toString();
+}
+
+// The frames the main window draws from one tick of the program's clock to
+// the next; -1 when the clock does not tick.
+int TestMainWindow::framesOverATick() const
+{
+    QSignalSpy ticks(m_bench->manager()->tx(), &TxManager::utcTimeChanged);
+    QSignalSpy frames(m_bench->window(), &QQuickWindow::frameSwapped);
+    if (!ticks.wait(5000))
+        return -1;
+    frames.clear();
+    if (!ticks.wait(5000))
+        return -1;
+    return int(frames.count());
 }
 
 bool TestMainWindow::flag(const char *name) const
@@ -335,6 +353,45 @@ void TestMainWindow::connectionCompletesThePages()
     QVERIFY(manager->board());
     QVERIFY(pagesAtConnection);
     QTRY_VERIFY(UiTestBench::isShown(m_bench->item(QStringLiteral("txView"))));
+}
+
+void TestMainWindow::restsWhileIdle_data()
+{
+    QTest::addColumn<bool>("connected");
+    QTest::addColumn<bool>("settingsPage");
+
+    QTest::newRow("connection page") << false << false;
+    QTest::newRow("settings page, no board") << false << true;
+    QTest::newRow("dashboard") << true << false;
+    QTest::newRow("settings page over the dashboard") << true << true;
+}
+
+// Left alone, the window draws only what changes on screen: the clock's
+// second on the dashboard, nothing on the other pages, whatever the pages
+// hidden behind them follow.
+void TestMainWindow::restsWhileIdle()
+{
+    QFETCH(bool, connected);
+    QFETCH(bool, settingsPage);
+
+    if (connected)
+        QVERIFY(m_bench->connectBoard(VyxBoard::VYX2));
+    if (settingsPage) {
+        QVERIFY(m_bench->click(QStringLiteral("pageIcon")));
+        QTRY_VERIFY(UiTestBench::isShown(m_bench->item("settingsPage")));
+    }
+
+    if (connected && !settingsPage) {
+        QVERIFY(framesOverATick() > 0);
+        QCOMPARE(text("utcTimeLabel"), m_bench->manager()->tx()->utcTime());
+        return;
+    }
+    // Once what the start, the connection or the click set going has ended,
+    // a tick draws nothing.
+    bool rested = false;
+    for (int tick = 0; tick < 5 && !rested; ++tick)
+        rested = framesOverATick() == 0;
+    QVERIFY(rested);
 }
 
 QTEST_MAIN(TestMainWindow)
