@@ -2,6 +2,7 @@
 
 #include "atcmdhandler.h"
 #include "payload.h"
+#include "portlisting.h"
 #include "utcclock.h"
 #include "vyxboard.h"
 
@@ -61,8 +62,10 @@ public:
     static constexpr int UploadConfirmationTimeout = 30000;
 
     // `clock` gives the computer's UTC time (for the traffic log, the
-    // transmission engine and the answer dispatcher).
-    explicit VyxManager(QObject *parent = nullptr, const UtcClock &clock = systemUtcNow);
+    // transmission engine and the answer dispatcher); the serial link's port
+    // list starts with the names of `ports` (see SerialPortManager).
+    explicit VyxManager(QObject *parent = nullptr, const UtcClock &clock = systemUtcNow,
+                        const PortListing &ports = PortListing());
     ~VyxManager() override;
 
     SerialPortManager *serialPort() const;
