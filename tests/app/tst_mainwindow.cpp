@@ -151,8 +151,8 @@ void TestMainWindow::connectsAndDisconnects()
 
     // The disconnect dialog: Cancel keeps the connection, OK ends it.
     QVERIFY(m_bench->click(QStringLiteral("disconnectButton")));
-    QObject *dialog = m_bench->object(QStringLiteral("disconnectDialog"));
-    QTRY_VERIFY(UiTestBench::isShown(dialog));
+    QObject *dialog = m_bench->shownObject(QStringLiteral("disconnectDialog"));
+    QVERIFY(dialog);
     QCOMPARE(dialog->property("title").toString(), QStringLiteral("Disconnect %1?").arg(connected->name()));
     QVERIFY(m_bench->click(QStringLiteral("disconnectCancelButton")));
     QTRY_VERIFY(!dialog->property("visible").toBool());
@@ -179,9 +179,9 @@ void TestMainWindow::sleepingRoamletWakesUp()
 {
     SimulatedBoard *board = m_bench->startBoard(VyxBoard::ROAMLET);
     QVERIFY(board);
-    QObject *dialog = m_bench->object(QStringLiteral("wakeUpDialog"));
+    QObject *dialog = nullptr;
     bool shownWhileAsleep = false;
-    m_bench->whileBlocked([dialog] { return UiTestBench::isShown(dialog); }, [&] {
+    m_bench->whileBlocked([&] { return UiTestBench::isShown(dialog = m_bench->object("wakeUpDialog")); }, [&] {
         shownWhileAsleep = dialog->property("title").toString() == QStringLiteral("Please press wake up button");
         board->pressButton();
     });
@@ -197,16 +197,17 @@ void TestMainWindow::wakeUpWaitCanBeCancelled()
 {
     SimulatedBoard *board = m_bench->startBoard(VyxBoard::ROAMLET);
     QVERIFY(board);
-    QObject *dialog = m_bench->object(QStringLiteral("wakeUpDialog"));
-    m_bench->whileBlocked([dialog] { return UiTestBench::isShown(dialog); },
+    QObject *dialog = nullptr;
+    m_bench->whileBlocked([&] { return UiTestBench::isShown(dialog = m_bench->object("wakeUpDialog")); },
                           [&] { QVERIFY(m_bench->click(m_bench->itemWithText(dialog, QStringLiteral("Cancel")))); });
     QVERIFY(m_bench->pressConnect(board));
 
     // The request was given up: nothing was sent, and the connection failed.
+    QVERIFY(dialog);
     QTRY_VERIFY(!dialog->property("visible").toBool());
     QVERIFY(board->device().requests().isEmpty());
-    QObject *error = m_bench->object(QStringLiteral("serialErrorDialog"));
-    QTRY_VERIFY(UiTestBench::isShown(error));
+    QObject *error = m_bench->shownObject(QStringLiteral("serialErrorDialog"));
+    QVERIFY(error);
     QCOMPARE(error->property("title").toString(), QStringLiteral("Unable to contact ROAMLET"));
     QVERIFY(!m_bench->item(QStringLiteral("connectBusy"))->property("running").toBool());
     QVERIFY(m_bench->click(m_bench->itemWithText(error, QStringLiteral("OK"))));
@@ -219,9 +220,9 @@ void TestMainWindow::repeatedSleepLineKeepsTheWakeUpDialog()
 {
     SimulatedBoard *board = m_bench->startBoard(VyxBoard::ROAMLET);
     QVERIFY(board);
-    QObject *dialog = m_bench->object(QStringLiteral("wakeUpDialog"));
+    QObject *dialog = nullptr;
     bool stayedOpen = false;
-    m_bench->whileBlocked([dialog] { return UiTestBench::isShown(dialog); }, [&] {
+    m_bench->whileBlocked([&] { return UiTestBench::isShown(dialog = m_bench->object("wakeUpDialog")); }, [&] {
         // The board reports that it still sleeps: the wait goes on, and so
         // does the dialog with its Cancel.
         board->fallAsleep();
@@ -242,8 +243,8 @@ void TestMainWindow::hangUpShowsTheSerialError()
     QVERIFY(m_bench->connectBoard(VyxBoard::VYX2));
     m_bench->hangUp();
 
-    QObject *error = m_bench->object(QStringLiteral("serialErrorDialog"));
-    QTRY_VERIFY(UiTestBench::isShown(error));
+    QObject *error = m_bench->shownObject(QStringLiteral("serialErrorDialog"));
+    QVERIFY(error);
     QCOMPARE(error->property("title").toString(),
              QStringLiteral("The evaluation kit is not reachable, it may have been unplugged"));
     QCOMPARE(m_bench->item(QStringLiteral("serialErrorDialogTitle"))->property("text").toString(),
@@ -263,8 +264,8 @@ void TestMainWindow::applicationDialogsCloseOnlyByTheirButtons()
     QVERIFY(m_bench->chooseInCombo(QStringLiteral("portCombo"), QStringLiteral("/dev/vyx-no-such-port")));
     QVERIFY(m_bench->click(QStringLiteral("connectButton")));
 
-    QObject *error = m_bench->object(QStringLiteral("serialErrorDialog"));
-    QTRY_VERIFY(UiTestBench::isShown(error));
+    QObject *error = m_bench->shownObject(QStringLiteral("serialErrorDialog"));
+    QVERIFY(error);
     QCOMPARE(error->property("title").toString(), QStringLiteral("Unable to open port /dev/vyx-no-such-port"));
     m_bench->keyClick(Qt::Key_Escape);
     QTest::mouseClick(m_bench->window(), Qt::LeftButton, Qt::NoModifier, QPoint(5, m_bench->window()->height() - 5));
@@ -308,8 +309,8 @@ void TestMainWindow::disconnectionFromTheSettingsPage()
     QCOMPARE(topBarState(), QStringLiteral("settingsPage"));
 
     m_bench->hangUp();
-    QObject *error = m_bench->object(QStringLiteral("serialErrorDialog"));
-    QTRY_VERIFY(UiTestBench::isShown(error));
+    QObject *error = m_bench->shownObject(QStringLiteral("serialErrorDialog"));
+    QVERIFY(error);
     QVERIFY(m_bench->click(m_bench->itemWithText(error, QStringLiteral("OK"))));
 
     QTRY_COMPARE(topBarState(), QStringLiteral("connectionPage"));

@@ -199,8 +199,8 @@ void TestPanelWindows::windowsCloseOnSerialError()
     QVERIFY(expand(tx));
 
     m_bench->hangUp();
-    QObject *error = m_bench->object(QStringLiteral("serialErrorDialog"));
-    QTRY_VERIFY(UiTestBench::isShown(error));
+    QObject *error = m_bench->shownObject(QStringLiteral("serialErrorDialog"));
+    QVERIFY(error);
     // The panel windows are gone at once; the main window keeps the error.
     QTRY_VERIFY(inItsPane(log));
     QTRY_VERIFY(inItsPane(tx));

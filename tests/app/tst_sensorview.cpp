@@ -515,8 +515,8 @@ void TestSensorView::warningGoesWithTheBoard()
     QTRY_VERIFY(UiTestBench::isShown(warning));
 
     m_bench->hangUp();
-    QObject *error = m_bench->object(QStringLiteral("serialErrorDialog"));
-    QTRY_VERIFY(UiTestBench::isShown(error));
+    QObject *error = m_bench->shownObject(QStringLiteral("serialErrorDialog"));
+    QVERIFY(error);
     QVERIFY(m_bench->click(m_bench->itemWithText(error, QStringLiteral("OK"))));
     QTRY_VERIFY(!m_bench->manager()->board());
     QTRY_VERIFY(!warning->property("visible").toBool());

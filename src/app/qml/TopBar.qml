@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls as C
 import QtQuick.Layouts
@@ -67,7 +69,6 @@ C.ToolBar {
             if (topBar.stackView.depth > 1)
                 topBar.stackView.pop(C.StackView.Immediate)
             topBar.state = "connectionPage"
-            disconnectBusy.visible = false
             disconnectDialog.close()
         }
     }
@@ -149,54 +150,60 @@ C.ToolBar {
         }
     }
 
-    C.Dialog {
+    T.LazyDialog {
         id: disconnectDialog
-        objectName: "disconnectDialog"
+        host: topBar.contentItem
 
-        x: topBar.width - width - 20
-        y: (topBar.height - height) / 2
-        width: 300
-        modal: true
-        title: qsTr("Disconnect ") + topBar.boardName + "?"
+        component: C.Dialog {
+            id: dialog
+            objectName: "disconnectDialog"
 
-        header: C.Label {
-            text: disconnectDialog.title
-            textFormat: Text.PlainText
-            padding: 24
-            bottomPadding: 0
-            font.bold: true
-            font.pixelSize: 16
-        }
+            x: topBar.width - width - 20
+            y: (topBar.height - height) / 2
+            width: 300
+            modal: true
+            title: qsTr("Disconnect ") + topBar.boardName + "?"
+            onClosed: disconnectBusy.visible = false
 
-        // OK stays in the dialog while the manager disconnects (it may wait for
-        // a satellite acknowledgement); the disconnection closes the dialog.
-        footer: C.DialogButtonBox {
-            C.Button {
-                objectName: "disconnectOkButton"
-                text: qsTr("OK")
-                flat: true
-                onClicked: {
-                    disconnectBusy.visible = true
-                    VyxManager.disconnect()
+            header: C.Label {
+                text: dialog.title
+                textFormat: Text.PlainText
+                padding: 24
+                bottomPadding: 0
+                font.bold: true
+                font.pixelSize: 16
+            }
+
+            // OK stays in the dialog while the manager disconnects (it may wait for
+            // a satellite acknowledgement); the disconnection closes the dialog.
+            footer: C.DialogButtonBox {
+                C.Button {
+                    objectName: "disconnectOkButton"
+                    text: qsTr("OK")
+                    flat: true
+                    onClicked: {
+                        disconnectBusy.visible = true
+                        VyxManager.disconnect()
+                    }
+                }
+                C.Button {
+                    objectName: "disconnectCancelButton"
+                    text: qsTr("Cancel")
+                    flat: true
+                    onClicked: dialog.close()
                 }
             }
-            C.Button {
-                objectName: "disconnectCancelButton"
-                text: qsTr("Cancel")
-                flat: true
-                onClicked: disconnectDialog.close()
-            }
-        }
 
-        C.BusyIndicator {
-            id: disconnectBusy
-            objectName: "disconnectBusy"
-            anchors.right: parent.right
-            anchors.verticalCenter: parent.verticalCenter
-            width: 34
-            height: 34
-            visible: false
-            running: visible
+            C.BusyIndicator {
+                id: disconnectBusy
+                objectName: "disconnectBusy"
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                width: 34
+                height: 34
+                visible: false
+                running: visible
+            }
         }
     }
 }

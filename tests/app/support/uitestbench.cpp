@@ -235,6 +235,12 @@ QQuickItem *UiTestBench::item(const QString &objectName) const
     return qobject_cast<QQuickItem *>(object(objectName));
 }
 
+QObject *UiTestBench::shownObject(const QString &objectName) const
+{
+    QObject *found = nullptr;
+    return QTest::qWaitFor([&] { return isShown(found = object(objectName)); }) ? found : nullptr;
+}
+
 QQuickItem *UiTestBench::itemWithText(QObject *root, const QString &text) const
 {
     QList<QObject *> found;
@@ -397,10 +403,11 @@ SimulatedBoard *UiTestBench::board() const
 
 bool UiTestBench::disconnectByTheTopBar()
 {
-    QObject *dialog = object(QStringLiteral("disconnectDialog"));
     VyxManager *vyx = manager();
-    return dialog && vyx && click(QStringLiteral("disconnectButton"))
-            && QTest::qWaitFor([dialog] { return isShown(dialog); }) && click(QStringLiteral("disconnectOkButton"))
+    if (!vyx || !click(QStringLiteral("disconnectButton")))
+        return false;
+    QObject *dialog = shownObject(QStringLiteral("disconnectDialog"));
+    return dialog && click(QStringLiteral("disconnectOkButton"))
             && QTest::qWaitFor([vyx, dialog] { return !vyx->board() && !dialog->property("visible").toBool(); });
 }
 

@@ -113,6 +113,10 @@ public:
     // popup; null when there is none.
     QObject *object(const QString &objectName) const;
     QQuickItem *item(const QString &objectName) const;
+    // The object with this objectName once it is shown, waiting for it (a
+    // dialog, for instance, is made when it first opens); null when none is
+    // shown within the wait.
+    QObject *shownObject(const QString &objectName) const;
     // The first visible item under `root` whose `text` property is `text`.
     QQuickItem *itemWithText(QObject *root, const QString &text) const;
     // Shown on screen: visible, with every ancestor visible (a popup: opened).
