@@ -3,7 +3,7 @@
 # program. The build is the tests' build directory (build/).
 #
 #   bash tools/run.sh
-#   VYX_EXTRA_PORTS=/dev/pts/7 bash tools/run.sh    (a simulated board's port)
+#   VYX_EXTRA_PORTS=/tmp/vyx-sim bash tools/run.sh  (a simulator started with --link /tmp/vyx-sim)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

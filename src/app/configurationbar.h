@@ -12,7 +12,8 @@ class VyxManager;
 // opens the import or export file dialog until the dialog is cancelled or the
 // manager next reports on its processing; it refuses to import
 // word-processor and presentation documents; it hands the chosen files to
-// the manager as file URL texts.
+// the manager as the texts of the dialog's URLs (a file URL, or the plain
+// path of a name typed into the dialog).
 class ConfigurationBar : public QObject
 {
     Q_OBJECT

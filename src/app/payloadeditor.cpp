@@ -49,7 +49,7 @@ void PayloadEditor::checkTyped(const QString &text)
 {
     if (!hasPayload())
         return;
-    const Payload::Options options = m_payloads->getOptions(quint8(m_row));
+    const Payload::Options options = m_payloads->sentOptions(quint8(m_row));
     setSizeAllowed(m_payloads->checkPayload(HexText::compact(text), options.optionAck || options.optionMail));
 }
 

@@ -30,7 +30,7 @@ public:
     bool sizeAllowed() const;
 
     // The field's text while the user types, checked without its blanks and
-    // with the payload's acknowledgement or downlink option.
+    // with the acknowledgement or downlink option the payload is sent with.
     Q_INVOKABLE void checkTyped(const QString &text);
     // The edit ended with this text. Its digits become the message, unless it
     // holds none (blanks only count as empty), breaks the field's rule or

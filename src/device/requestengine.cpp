@@ -151,10 +151,12 @@ bool RequestEngine::waitForBoardAwake()
     }
     if (!self)
         return false;
-    if (--m_wakeUpWaits == 0)
-        m_cancelRequested = false;
     if (!awake)
         declineWakeUpUntilIdle();
+    if (--m_wakeUpWaits == 0) {
+        m_cancelRequested = false;
+        emit userActionEnded();
+    }
     return awake;
 }
 

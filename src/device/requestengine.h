@@ -75,6 +75,9 @@ public slots:
 signals:
     // A sleeping board must be woken by its button; a wake-up wait is running.
     void userActionRequested();
+    // No wake-up wait runs any more: the board woke, the user cancelled or
+    // the connection ended.
+    void userActionEnded();
     // The codec holds a decoded answer line, to be dispatched.
     void answerReceived();
     // The Roamlet reported its parameters restored after a reset.

@@ -8,6 +8,7 @@ Vyx2::Vyx2(QObject *parent, qint32 baudRate)
 {
     using BoardPatterns::whole;
     m_serialSettings.baudRate = baudRate;
+    m_offersPayloadOptions = true;
     m_responsePatterns = BoardPatterns::merged({
             BoardPatterns::common(),
             BoardPatterns::passPrediction(),

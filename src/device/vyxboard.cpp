@@ -97,6 +97,11 @@ QString VyxBoard::loraMinVersion() const
     return m_loraMinVersion;
 }
 
+bool VyxBoard::offersPayloadOptions() const
+{
+    return m_offersPayloadOptions;
+}
+
 void VyxBoard::setModule(Module module)
 {
     m_module = module;

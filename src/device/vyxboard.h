@@ -10,9 +10,10 @@
 
 // The application's picture of the device on the serial line, for one
 // connection. It carries what differs between the board types (line settings,
-// the answer patterns of the connection's codec, the log tag, the Roamlet's
-// sensors and LoRa abilities), each fixed by the board type's constructor, and
-// holds the device's identity and radio settings as its answers bring them in.
+// the answer patterns of the connection's codec, the log tag, the payload
+// options, the Roamlet's sensors and LoRa abilities), each fixed by the board
+// type's constructor, and holds the device's identity and radio settings as
+// its answers bring them in.
 // Only the board types Vyx1, Vyx2, Mox and Roamlet are ever created.
 class VyxBoard : public QObject
 {
@@ -68,6 +69,8 @@ public:
     bool loraStackIntegrated() const;
     // Lowest firmware version with the LoRa stack, for display; empty without LoRa.
     QString loraMinVersion() const;
+    // Whether a payload may ask for an acknowledgement or a downlink message.
+    bool offersPayloadOptions() const;
 
 public slots:
     // Every setter stores its value and emits its change signal, also when the
@@ -108,6 +111,7 @@ protected:
     bool m_loraCompatible = false;
     bool m_loraStackIntegrated = false; // derived from the firmware version on a Roamlet
     QString m_loraMinVersion;
+    bool m_offersPayloadOptions = false;
 
 private:
     QString m_firmwareVersion;

@@ -1,6 +1,7 @@
 #include "vyxmanager.h"
 
 #include "boardfactory.h"
+#include "deviceconfiguration.h"
 #include "logger.h"
 #include "requestengine.h"
 #include "responsedispatcher.h"
@@ -48,19 +49,19 @@ VyxManager::VyxManager(QObject *parent, const UtcClock &clock, const PortListing
             [this](const Payload::Options &options) { getSatelliteNextPass(options); }, clock);
     m_requests = new RequestEngine(m_serialPort, m_logger, this);
     m_dispatcher = std::make_unique<ResponseDispatcher>(m_logger, m_tx, clock);
-    m_uploadConfirmation = new QTimer(this);
-    m_uploadConfirmation->setObjectName(QStringLiteral("uploadConfirmationTimer"));
-    m_uploadConfirmation->setSingleShot(true);
-    m_uploadConfirmation->setInterval(UploadConfirmationTimeout);
+    m_configuration = new DeviceConfiguration(this, *m_dispatcher);
 
     QObject::connect(m_tx, &TxManager::setRadioConfRequest, this, &VyxManager::setRadioConf);
     QObject::connect(m_serialPort, &SerialPortManager::doneReading, this, &VyxManager::onSerialRead);
     QObject::connect(m_serialPort, &SerialPortManager::overlongLineDropped, this,
                      &VyxManager::onOverlongLineDropped);
     QObject::connect(m_requests, &RequestEngine::answerReceived, this, &VyxManager::processResponse);
-    QObject::connect(m_requests, &RequestEngine::parametersRestored, this, &VyxManager::onParametersRestored);
+    QObject::connect(m_requests, &RequestEngine::parametersRestored, m_configuration,
+                     &DeviceConfiguration::confirmUpload);
     QObject::connect(m_requests, &RequestEngine::userActionRequested, this, &VyxManager::userActionRequested);
-    QObject::connect(m_uploadConfirmation, &QTimer::timeout, this, &VyxManager::abandonPendingUpload);
+    QObject::connect(m_requests, &RequestEngine::userActionEnded, this, &VyxManager::userActionEnded);
+    QObject::connect(m_configuration, &DeviceConfiguration::processingChanged, this,
+                     &VyxManager::setProcessingData);
 }
 
 VyxManager::~VyxManager() = default;
@@ -121,6 +122,7 @@ void VyxManager::connect(VyxBoard::Module module, QString portName, QString baud
         m_serialPort->close();
     }
     m_board = board;
+    m_tx->setBoardOffersPayloadOptions(m_board->offersPayloadOptions());
     // Before anything is sent, so that the user interface follows the new
     // board's sleep state during the first request.
     emit boardChanged();
@@ -155,13 +157,30 @@ void VyxManager::connect(VyxBoard::Module module, QString portName, QString baud
 
 void VyxManager::disconnect()
 {
+    endConnection(true);
+}
+
+void VyxManager::shutDown()
+{
+    // First: a sleeping or silent board would hold the program for as long
+    // as it sleeps. The waits end, and nothing more is sent.
+    m_requests->detach();
+    emit shuttingDown();
+    if (m_board)
+        endConnection(false);
+    saveSettings();
+}
+
+void VyxManager::endConnection(bool awaitReport)
+{
     const QPointer<VyxManager> self(this);
     // An operation waiting for the orbit data has nothing left to send them to.
     m_tx->prepassProfile()->abortDownloads();
     m_tx->stop(); // empties the module's queue: a request
     if (!self)
         return;
-    waitForAckCleared();
+    if (awaitReport)
+        waitForAckCleared();
     if (!self)
         return;
     if (m_tx->ackPending())
@@ -169,7 +188,7 @@ void VyxManager::disconnect()
     m_tx->resetLoraConfig();
     m_tx->clearPrepassData(false);
     m_tx->applyUtcOffset(0, false);
-    abandonPendingUpload();
+    m_configuration->abandonPendingUpload();
 
     releaseConnection();
     emit boardChanged();
@@ -201,6 +220,7 @@ void VyxManager::releaseConnection()
     m_atCmdHandler = nullptr;
     delete m_board;
     m_board = nullptr;
+    m_tx->setBoardOffersPayloadOptions(false);
 }
 
 void VyxManager::requestCustomCmd(QString cmd)
@@ -235,13 +255,18 @@ bool VyxManager::sendRequest(const QByteArray &line, const quint16 &timeout)
 
 bool VyxManager::sendRawCommand(const QString &cmd)
 {
-    const QString line = cmd.trimmed();
+    const QString line = customCommandLine(cmd);
     if (line.contains(QLatin1Char('\r')) || line.contains(QLatin1Char('\n'))) {
         m_logger->createLog(Logger::APP,
                             QStringLiteral("Unable to send a custom command of several lines: send one at a time"));
         return false;
     }
     return sendRequest(line.toLatin1() + "\r\n", LongTimeout);
+}
+
+QString VyxManager::customCommandLine(const QString &cmd)
+{
+    return cmd.trimmed();
 }
 
 bool VyxManager::waitForBoardAwake()
@@ -263,6 +288,21 @@ void VyxManager::setExportingConfig(bool exporting)
 QString VyxManager::takeExportedConfig()
 {
     return std::exchange(m_exportedConfig, QString());
+}
+
+void VyxManager::uploadConfig(bool enableLog)
+{
+    m_configuration->upload(enableLog);
+}
+
+void VyxManager::exportConfig(QString filePath)
+{
+    m_configuration->exportTo(filePath);
+}
+
+void VyxManager::importConfig(QString filePath)
+{
+    m_configuration->importFrom(filePath);
 }
 
 void VyxManager::setProcessingData(bool uploading, QString msg, bool error)

@@ -13,8 +13,8 @@
 #include <initializer_list>
 #include <memory>
 
+class DeviceConfiguration;
 class Logger;
-class QTimer;
 class RequestEngine;
 class ResponseDispatcher;
 class SerialPortManager;
@@ -58,8 +58,6 @@ public:
     static constexpr quint16 DefaultTimeout = 1000;
     static constexpr quint16 MediumTimeout = 5000;
     static constexpr quint16 LongTimeout = 15000;
-    // How long an upload that reset the device waits for its confirmation, in milliseconds.
-    static constexpr int UploadConfirmationTimeout = 30000;
 
     // `clock` gives the computer's UTC time (for the traffic log, the
     // transmission engine and the answer dispatcher); the serial link's port
@@ -90,6 +88,12 @@ public:
     Q_INVOKABLE void requestCustomCmd(QString cmd);
     // The wake-up dialog's Cancel (see RequestEngine::cancelWakeUpWait).
     Q_INVOKABLE void cancelModuleRequest();
+    // The program ends (its main window closes): every wait the manager is in
+    // ends at once, and the operation that waited fails without writing
+    // anything more; shuttingDown() is emitted; a connection ends as
+    // disconnect() ends it, without waiting for an awaited transmission
+    // report; the settings are saved. The event loops can then return.
+    Q_INVOKABLE void shutDown();
 
     // The request primitive of every device operation: builds the command line
     // and sends it, or only collects it in export mode (then true). True unless
@@ -101,6 +105,8 @@ public:
     // A typed command: trimmed, Latin-1, CR LF, 15000 ms. A text holding a line
     // break is refused, since it would make two requests of one.
     bool sendRawCommand(const QString &cmd);
+    // The typed command as sendRawCommand puts it on the line, before its CR LF.
+    static QString customCommandLine(const QString &cmd);
     // True when the board is awake or wakes; false when the user cancelled or
     // the connection ended (see RequestEngine::waitForBoardAwake).
     bool waitForBoardAwake();
@@ -134,7 +140,8 @@ public:
     Q_INVOKABLE void getPrepassConfig();
     // Writes the pass-prediction settings, from the program UTC time on for
     // `predictionDuration` days at the profile's position; on success they
-    // become the prepass profile's configuration.
+    // become the prepass profile's configuration, on failure the stored one
+    // is announced again for the view.
     Q_INVOKABLE bool setPrepassConfig(const uchar &predictionDuration, const double &minElevation,
                                       const uchar &minPassDuration, const double &maxElevation = 90.0,
                                       const ushort &maxPasses = 1000, const double &timeMargin = 5.0,
@@ -154,6 +161,7 @@ public:
     Q_INVOKABLE void getSatelliteNextPass(const Payload::Options &options = Payload::Options());
     Q_INVOKABLE void getTxFrequency();
     Q_INVOKABLE void getTxPower();
+    // On failure the board's stored power is announced again for the view.
     Q_INVOKABLE void setTxPower(ushort power);
     Q_INVOKABLE void getTxRedundancy();
     Q_INVOKABLE bool setTxRedundancy(uchar redundancy);
@@ -164,17 +172,11 @@ public:
     Q_INVOKABLE void getConfig();
 
     // ---- Configuration upload, export and import ---------------------------
-    // Writes the configuration the program holds to the device and resets it.
-    // processingData stays on until the Roamlet reports its parameters
-    // restored, a step fails, the connection ends, or no report has come
-    // within UploadConfirmationTimeout.
+    // The configuration the program holds, written to the device (which is
+    // then reset) or to a file, and such a file read into the models: see
+    // DeviceConfiguration::upload, exportTo and importFrom.
     Q_INVOKABLE void uploadConfig(bool enableLog = true);
-    // Writes the request lines of an upload to the file (a file URL), readable
-    // by its owner only: it holds the LoRa App key. Nothing is sent.
     Q_INVOKABLE void exportConfig(QString filePath);
-    // Applies the lines of an exported file (a file URL) to the models as the
-    // device's answers would; only the settings an export writes are taken,
-    // and its date line does not set the program's clock. Nothing is sent.
     Q_INVOKABLE void importConfig(QString filePath);
 
     // The operations the user interface does not call. The transmission
@@ -194,6 +196,8 @@ public:
     // ---- end of the device operations ---------------------------------------
 
 public slots:
+    // Writes a radio configuration, then reads the module's back; when it
+    // cannot be written the modulation in force is announced again.
     void setRadioConf(QByteArray radioConf);
 
 signals:
@@ -204,6 +208,11 @@ signals:
     void disconnected();
     void customCmdCompleted();
     void userActionRequested();
+    // The wake-up wait is over, whatever ended it (see RequestEngine::userActionEnded).
+    void userActionEnded();
+    // The program ends: what is being edited is to be committed now, so
+    // that the settings saved next hold it.
+    void shuttingDown();
 
 private slots:
     void setProcessingData(bool uploading, QString msg = QString(), bool error = false);
@@ -214,37 +223,17 @@ private:
     // The reads that follow a successful connection.
     void initAfterConnect(VyxBoard::Module module);
 
+    // What disconnect() does; an awaited transmission report is waited for
+    // only when `awaitReport`.
+    void endConnection(bool awaitReport);
     void waitForAckCleared();
     void releaseConnection();
-    void onParametersRestored();
 
     // ---- Device operations: their building blocks ---------------------------
     void getId();
     void getAddr();
     void getSerialNumber();
     void getFirmwareVersion();
-
-    // The outcome of the requests of an upload (see runUpload).
-    enum class UploadResult {
-        Failed, // reported already; the upload is over
-        Written, // every write accepted, the device is resetting
-        LoRaRefused, // as Written, but the LoRa settings were refused
-        Abandoned, // the manager went meanwhile: nothing of it may be touched
-    };
-    // What an upload that reset the device waits for the Roamlet to confirm.
-    enum class PendingUpload {
-        None,
-        Written,
-        LoRaRefused,
-    };
-
-    UploadResult runUpload(bool enableLog);
-    UploadResult failUpload(const QString &message);
-    // The end of the connection, or of the wait for the restore, while an
-    // upload waits for it: the upload has failed.
-    void abandonPendingUpload();
-    bool importConfigLines(const QString &localPath);
-    bool isImportable(AtCmdHandler::CmdId cmdId) const;
 
     // One request; when it fails and the board is still connected, `failure`
     // (if any) is logged.
@@ -266,10 +255,6 @@ private:
     bool downloadOrbitData();
     // A switch as the device takes it: "1" or "0".
     static QString flagParam(bool on);
-
-    PendingUpload m_pendingUpload = PendingUpload::None;
-    // How long an upload waits for the device to report its parameters restored.
-    QTimer *m_uploadConfirmation;
     // ---- end of the device operations' building blocks ----------------------
 
     SerialPortManager *m_serialPort;
@@ -279,6 +264,7 @@ private:
     TxManager *m_tx;
     RequestEngine *m_requests;
     std::unique_ptr<ResponseDispatcher> m_dispatcher;
+    DeviceConfiguration *m_configuration;
     bool m_processingData = false;
     Mode m_mode = BASIC;
     bool m_exportingConfig = false;

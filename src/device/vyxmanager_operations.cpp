@@ -31,6 +31,13 @@ bool isIsoDateTime(const QString &text)
     return dateCharacters.match(text).hasMatch() && QDateTime::fromString(text, Qt::ISODateWithMs).isValid();
 }
 
+// Decimal values separated by commas, as the alert commands carry them.
+bool isThresholdList(const QString &text)
+{
+    static const QRegularExpression thresholds(QStringLiteral("^-?[0-9]+(,-?[0-9]+)*$"));
+    return thresholds.match(text).hasMatch();
+}
+
 struct LoRaQuery
 {
     Cmd::CmdId cmdId;
@@ -257,14 +264,21 @@ void VyxManager::getRadioConfig()
 void VyxManager::setRadioConf(QByteArray radioConf)
 {
     const QString failure = QStringLiteral("Cannot set radio configuration!");
+    const QPointer<VyxManager> self(this);
     // A modulation without a usable file gives nothing: never an empty AT+RCONF=.
     if (!RadioConfFile::isValidHex(radioConf)) {
         log(QStringLiteral("No valid radio configuration (%1 bytes) to write").arg(RadioConfFile::Size));
         log(failure);
+    } else if (request(Cmd::RCONF, { QString::fromUtf8(radioConf).toUpper() }, DefaultTimeout, failure)) {
+        // The module's answer tells the modulation now in force.
+        query(Cmd::RCONF, DefaultTimeout);
         return;
     }
-    if (request(Cmd::RCONF, { QString::fromUtf8(radioConf).toUpper() }, DefaultTimeout, failure))
-        query(Cmd::RCONF, DefaultTimeout);
+    if (!self)
+        return;
+    // The view's choice goes back to the modulation in force.
+    ModulationModel *modulation = m_tx->modulationModel();
+    modulation->setModulation(modulation->currentModulation());
 }
 
 bool VyxManager::resetDevice()
@@ -350,6 +364,55 @@ void VyxManager::getSensorsConfig()
         if (!self)
             return;
     }
+}
+
+bool VyxManager::setSensorsConfig()
+{
+    SensorModel *sensors = m_board ? m_board->sensorListModel() : nullptr;
+    if (!sensors)
+        return true;
+
+    // Everything is read before the first request: the board and its sensors
+    // go with the connection.
+    struct Alert
+    {
+        Cmd::CmdId cmdId;
+        QStringList params;
+    };
+    QList<Alert> alerts;
+    QStringList enables;
+    const SensorModel::SensorMap sensorMap = sensors->sensorMap();
+    for (auto it = sensorMap.cbegin(); it != sensorMap.cend(); ++it) {
+        const Sensor *sensor = it.value();
+        if (it.key() != SensorModel::PUSH_BUTTON)
+            enables.append(flagParam(sensor->enable()));
+        if (!sensor->hasAlertCmd())
+            continue;
+        Alert alert { sensorAlertCmdMap.value(it.key()), { flagParam(sensor->alert()) } };
+        if (sensor->thresholdValues() != NOT_AVAILABLE)
+            alert.params.append(sensor->thresholdValues());
+        alerts.append(alert);
+    }
+    const QString acquisitionPeriod = QString::number(sensors->acquisitionPeriod());
+    const QString name = m_board->name();
+
+    for (const Alert &alert : std::as_const(alerts)) {
+        const QString failure = QStringLiteral("Unable to set sensor alert on ") + name;
+        // The thresholds become parameters of the line: nothing but numbers.
+        if (alert.params.size() > 1 && !isThresholdList(alert.params.last())) {
+            qCritical() << "Sensor threshold refused:" << alert.params.last();
+            log(failure);
+            return false;
+        }
+        if (!request(alert.cmdId, alert.params, DefaultTimeout, failure))
+            return false;
+    }
+    return request(Cmd::PACQ_SENS, enables, DefaultTimeout,
+                   QStringLiteral("Unable to enable/disable sensors on ") + name)
+            && request(Cmd::ALRT_SENS, enables, DefaultTimeout,
+                       QStringLiteral("Unable to enable/disable sensor alerts on ") + name)
+            && request(Cmd::PACQ, { acquisitionPeriod }, DefaultTimeout,
+                       QStringLiteral("Unable to set acquisition period on ") + name);
 }
 
 void VyxManager::getConfig()

@@ -199,8 +199,14 @@ bool VyxManager::setPrepassConfig(const uchar &predictionDuration, const double 
         Utils::formatDecimal(timeMargin),
         QString::number(computationStep),
     };
-    if (!request(Cmd::PREPASS_CFG, params, DefaultTimeout, QStringLiteral("Unable to set prediction pass config")))
+    const QPointer<VyxManager> self(this);
+    if (!request(Cmd::PREPASS_CFG, params, DefaultTimeout, QStringLiteral("Unable to set prediction pass config"))) {
+        // Announced again, so that the view shows the settings in force, not
+        // the ones refused.
+        if (self)
+            profile->setConfig(profile->config());
         return false;
+    }
 
     PrepassConfig config;
     config.setPredictionDuration(predictionDuration);

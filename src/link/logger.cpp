@@ -1,10 +1,10 @@
 #include "logger.h"
 
 #include "filewriter.h"
+#include "utils.h"
 
 #include <QMetaEnum>
 #include <QRegularExpression>
-#include <QUrl>
 #include <QtDebug>
 
 namespace {
@@ -55,7 +55,7 @@ bool Logger::exportLogsToPrivateFile(const QString &filePath, const QString &log
 bool Logger::exportTo(const QString &filePath, const QString &logs, bool filterAtCmds,
                       std::optional<QFileDevice::Permissions> permissions)
 {
-    const QString localPath = QUrl(filePath, QUrl::TolerantMode).toLocalFile();
+    const QString localPath = Utils::localFilePath(filePath);
 
     QString content;
     if (filterAtCmds) {

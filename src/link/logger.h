@@ -33,10 +33,11 @@ public:
     void setClock(const UtcClock &clock);
 
     Q_INVOKABLE void clearLogs();
-    // Writes `logs` to the file named by the file URL `filePath`, whole or reduced
-    // to the AT request lines that were sent. The file is replaced as a whole or
-    // not at all. False (and a log line) when it could not be written; an older
-    // file there is then left as it was.
+    // Writes `logs` to the file that `filePath` names (a file URL or an absolute
+    // path, see Utils::localFilePath), whole or reduced to the AT request lines
+    // that were sent. The file is replaced as a whole or not at all. False (and
+    // a log line) when it could not be written; an older file there is then
+    // left as it was.
     Q_INVOKABLE bool exportLogsToFile(QString filePath, QString logs, bool filterAtCmds);
     // The same for a text that holds secrets: the file is readable and writable
     // by its owner only, from its first byte on.

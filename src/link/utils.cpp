@@ -1,5 +1,7 @@
 #include "utils.h"
 
+#include <QDir>
+#include <QUrl>
 #include <QtMath>
 
 #include <cmath>
@@ -63,6 +65,13 @@ QString formatFixed(double value, int maxDecimals)
     if (text == QLatin1String("-0"))
         text = QStringLiteral("0");
     return text;
+}
+
+QString localFilePath(const QString &pathOrUrl)
+{
+    if (pathOrUrl.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
+        return QUrl(pathOrUrl, QUrl::TolerantMode).toLocalFile();
+    return QDir::isAbsolutePath(pathOrUrl) ? pathOrUrl : QString();
 }
 
 QDateTime utcFromString(const QString &text, const QString &format)

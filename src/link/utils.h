@@ -60,6 +60,17 @@ QString formatDecimal(double value, int significantDigits = 6, int minDecimals =
 // values that are not finite keep QString::number's text.
 QString formatFixed(double value, int maxDecimals);
 
+// The local file that `pathOrUrl` names, as a file dialog or a caller hands it
+// over. A text that starts with the scheme "file:" (in any case) is a URL,
+// read in tolerant mode and decoded: "file:///tmp/a%2541b" names the file
+// a%41b, and a "#" or "?" in it starts the fragment or the query, which are no
+// part of the path. An absolute path (QDir::isAbsolutePath) is taken
+// literally: "/tmp/a%41b" and "/tmp/a#b" are the files of those names, as Qt
+// Quick's file dialog gives a name typed into it. A URL starts with its scheme
+// and a path with "/", so neither is taken for the other. Anything else (an
+// empty text, a relative path, another scheme) names no local file: empty.
+QString localFilePath(const QString &pathOrUrl);
+
 // `text` read in the Qt date-time `format` as a UTC date and time, its wall-clock
 // values unchanged; invalid when the text does not fit the format. Reading it as
 // local time instead would lose the times that fall into a daylight-saving gap.

@@ -68,6 +68,11 @@ QString SatelliteAopModel::creationDate() const
     return m_creationDate.toUTC().toString(Qt::TextDate) + QStringLiteral(" (UTC)");
 }
 
+bool SatelliteAopModel::creationDateKnown() const
+{
+    return m_creationDate.isValid();
+}
+
 bool SatelliteAopModel::parseAopData(const QByteArray &json)
 {
     const std::optional<AopDocument> document = AopDocument::parse(json);

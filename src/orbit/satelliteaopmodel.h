@@ -16,6 +16,7 @@ class SatelliteAopModel : public QAbstractListModel
 {
     Q_OBJECT
     Q_PROPERTY(QString creationDate READ creationDate NOTIFY creationDateChanged)
+    Q_PROPERTY(bool creationDateKnown READ creationDateKnown NOTIFY creationDateChanged)
 
 public:
     enum Role {
@@ -38,6 +39,9 @@ public:
 
     // Creation date of the last document read, as UTC text followed by " (UTC)".
     QString creationDate() const;
+    // False before the first document, and after one without a readable date:
+    // satellites known from the module alone have no date of update.
+    bool creationDateKnown() const;
 
     // Reads the web service's orbit-data document into the model. False (and a
     // critical diagnostic) when the document is not usable, or when it would

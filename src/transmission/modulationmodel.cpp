@@ -41,6 +41,11 @@ QString ModulationModel::modulation() const
     return Utils::enumToString<Modulation>(m_modulation);
 }
 
+ModulationModel::Modulation ModulationModel::currentModulation() const
+{
+    return m_modulation;
+}
+
 QString ModulationModel::allowedSizeListStr() const
 {
     if (m_modulation == UNKNOWN)

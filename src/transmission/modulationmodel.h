@@ -39,6 +39,8 @@ public:
     uint power() const;
     // Key text of the current modulation, empty for a value without a key.
     QString modulation() const;
+    // The current modulation itself: UNKNOWN until the module reports one.
+    Modulation currentModulation() const;
     // "N/A" for UNKNOWN, the allowed sizes joined by ", ", or empty.
     QString allowedSizeListStr() const;
 

@@ -147,7 +147,7 @@ bool PayloadModel::checkPayload(quint8 row) const
     const Payload *payload = payloadAt(row);
     if (!payload)
         return true;
-    const Payload::Options options = payload->options();
+    const Payload::Options options = sentOptions(row);
     return checkPayload(payload->message(), options.optionAck || options.optionMail);
 }
 
@@ -155,6 +155,20 @@ void PayloadModel::checkAllPayloads()
 {
     for (int row = 0; row < m_payloadList.size(); ++row)
         emit payloadChecked(uchar(row), refreshStatus(quint8(row)));
+}
+
+bool PayloadModel::optionsOffered() const
+{
+    return m_optionsOffered;
+}
+
+void PayloadModel::setOptionsOffered(bool offered)
+{
+    if (m_optionsOffered == offered)
+        return;
+    m_optionsOffered = offered;
+    emit optionsOfferedChanged();
+    checkAllPayloads();
 }
 
 QString PayloadModel::getMessage(const quint8 &row) const
@@ -173,6 +187,16 @@ Payload::Options PayloadModel::getOptions(const quint8 &row) const
 {
     const Payload *payload = payloadAt(row);
     return payload ? payload->options() : Payload::Options();
+}
+
+Payload::Options PayloadModel::sentOptions(const quint8 &row) const
+{
+    Payload::Options options = getOptions(row);
+    if (!m_optionsOffered) {
+        options.optionAck = false;
+        options.optionMail = false;
+    }
+    return options;
 }
 
 Payload::Status PayloadModel::getStatus(const quint8 &row) const

@@ -16,9 +16,15 @@
 // through setData() that is not hexadecimal is refused; one that arrives through
 // addItem() (from the settings store) is kept, so nothing is lost, but it fails
 // every check and stays ERROR until it is corrected.
+//
+// The acknowledgement and downlink options are in force only while they are
+// offered (optionsOffered): where they are not, each payload keeps the ones it
+// was given, but they count in no check and go with no transmission, so that
+// options the user cannot see change nothing.
 class PayloadModel : public QAbstractListModel
 {
     Q_OBJECT
+    Q_PROPERTY(bool optionsOffered READ optionsOffered NOTIFY optionsOfferedChanged)
 
 public:
     enum Role {
@@ -51,16 +57,25 @@ public:
     // sizes are known or its byte count (half its length, plus 2 when `options`
     // is set) is allowed; an odd length then fails.
     Q_INVOKABLE bool checkPayload(QString message, bool options) const;
-    // The same check of a stored payload, with its ack or downlink option; true
-    // for a row past the end.
+    // The same check of a stored payload, with the ack or downlink option it is
+    // sent with; true for a row past the end.
     Q_INVOKABLE bool checkPayload(quint8 row) const;
     void checkAllPayloads();
+
+    // Whether the acknowledgement and downlink options are in force; true
+    // until told otherwise. A change checks every payload again.
+    bool optionsOffered() const;
+    void setOptionsOffered(bool offered);
 
     // Row accessors for the sequence engine; a row past the end reads as a
     // default payload and is not written.
     QString getMessage(const quint8 &row) const;
     quint8 getRedundancy(const quint8 &row) const;
+    // The options the payload was given, in force or not.
     Payload::Options getOptions(const quint8 &row) const;
+    // The options the payload is sent with: those it was given, less the
+    // acknowledgement and downlink while they are not offered.
+    Payload::Options sentOptions(const quint8 &row) const;
     Payload::Status getStatus(const quint8 &row) const;
     void setRedundancy(const quint8 &row, const quint8 &redundancy);
     void setTxCount(const quint8 &row, const quint8 &count);
@@ -71,6 +86,7 @@ public slots:
 
 signals:
     void payloadChecked(uchar index, bool status);
+    void optionsOfferedChanged();
 
 private:
     Payload *payloadAt(int row) const;
@@ -80,4 +96,5 @@ private:
 
     QList<Payload *> m_payloadList;
     QList<uint> m_allowedSizes;
+    bool m_optionsOffered = true;
 };

@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTimer>
-#include <QUrl>
 
 #include <algorithm>
 
@@ -26,11 +25,6 @@ const QString CsvParseError = QStringLiteral(
         "- Time zone: UTC\n- CSV separator: ; or ,");
 const QString PassesExpiredError = QStringLiteral("Error: All satellite prepass date(s) in this file have expired!");
 const QString InvalidUtcDateError = QStringLiteral("Error: Invalid UTC date!");
-
-QString localPath(const QString &fileUrl)
-{
-    return QUrl(fileUrl, QUrl::TolerantMode).toLocalFile();
-}
 
 bool isProfile(int value)
 {
@@ -193,7 +187,7 @@ void TxManager::importPrepassData(QString filePath)
         return;
     }
 
-    const QString path = localPath(filePath);
+    const QString path = Utils::localFilePath(filePath);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         qCritical() << file.errorString();
@@ -252,7 +246,7 @@ void TxManager::changeModulationRadioConfiguration(ModulationModel::Modulation m
 
 void TxManager::importRadioConfFile(QString filepath)
 {
-    const QByteArray radioConf = RadioConfFile::readHex(localPath(filepath));
+    const QByteArray radioConf = RadioConfFile::readHex(Utils::localFilePath(filepath));
     if (radioConf.isEmpty()) {
         m_logger->createLog(Logger::APP,
                             QStringLiteral("Radio configuration file is not valid (should be 16 bytes long)!"));
@@ -403,6 +397,19 @@ void TxManager::processTxFailure()
     m_engine->processTxFailure();
 }
 
+void TxManager::setBoardOffersPayloadOptions(const bool &offered)
+{
+    m_boardOffersPayloadOptions = offered;
+    updatePayloadOptionsOffered();
+}
+
+void TxManager::updatePayloadOptionsOffered()
+{
+    // The pre-pass profile paces the transmissions itself and gives the module
+    // no option to carry.
+    m_payloadListModel->setOptionsOffered(m_boardOffersPayloadOptions && selectedProfile() != PREPASS);
+}
+
 void TxManager::setSelectedProfile(TxManager::Profile profile)
 {
     Q_ASSERT(isProfile(profile) && "Invalid Tx profile value");
@@ -410,6 +417,7 @@ void TxManager::setSelectedProfile(TxManager::Profile profile)
         return;
 
     m_engine->setProfile(profile);
+    updatePayloadOptionsOffered();
     if (profile == PERIODIC) {
         onPeriodicRedundancyChanged();
     } else {

@@ -89,7 +89,8 @@ public:
     ModulationModel *modulationModel() const;
 
     Q_INVOKABLE void addPayloadItem(QString message);
-    // `filePath` is a file URL text; an empty one only reports success.
+    // `filePath` is a file URL text or an absolute path (Utils::localFilePath);
+    // an empty one only reports success.
     Q_INVOKABLE void importPrepassData(QString filePath);
     Q_INVOKABLE void clearPrepassData(bool eraseFilePath = true);
     // Takes an ISO 8601 date-time as the program UTC time now.
@@ -109,6 +110,11 @@ public:
     void processTxResponse(const QString &data);
     // The module reported that its last transmission failed.
     void processTxFailure();
+    // Whether the connected board offers the acknowledgement and downlink
+    // options; false without a board. They are in force (the payload list's
+    // optionsOffered) on such a board outside the pre-pass profile, which
+    // sends none.
+    void setBoardOffersPayloadOptions(const bool &offered);
 
 public slots:
     void setSelectedProfile(TxManager::Profile profile);
@@ -142,6 +148,7 @@ private:
     void loadPayloads();
     void refreshUtcTime();
     void forwardEngineSignals();
+    void updatePayloadOptionsOffered();
 
     Logger *m_logger;
     UtcClock m_clock;
@@ -156,6 +163,7 @@ private:
     QString m_prepassFilePath;
     ModulationModel *m_modulationModel;
     PayloadModel *m_payloadListModel;
+    bool m_boardOffersPayloadOptions = false;
     bool m_computingSatelliteNextPass = false;
     TxSequenceEngine *m_engine;
     QSettings m_settings;

@@ -256,7 +256,7 @@ bool TxSequenceEngine::requestTx(bool queueOnModule)
         return false;
     const quint64 sequenceId = m_sequenceId;
     const QPointer<TxSequenceEngine> self(this);
-    const bool accepted = m_res.requestTx(m_res.payloads->getMessage(row), m_res.payloads->getOptions(row), false);
+    const bool accepted = m_res.requestTx(m_res.payloads->getMessage(row), m_res.payloads->sentOptions(row), false);
     if (!self)
         return false;
     if (!accepted) {
@@ -276,14 +276,14 @@ void TxSequenceEngine::flushTxFifo()
 {
     Q_ASSERT(m_res.requestTx && "Callback for requestTx method is NULL");
     const QPointer<TxSequenceEngine> self(this);
-    if (!m_res.requestTx(QString(), m_res.payloads->getOptions(m_currentPayloadIdx), true) && self)
+    if (!m_res.requestTx(QString(), m_res.payloads->sentOptions(m_currentPayloadIdx), true) && self)
         m_res.logger->createLog(Logger::APP, QStringLiteral("Unable to flush Tx payloads list"));
 }
 
 void TxSequenceEngine::requestSatelliteNextPass()
 {
     Q_ASSERT(m_res.getSatelliteNextPass && "Callback for getSatelliteNextPass method is NULL");
-    m_res.getSatelliteNextPass(m_res.payloads->getOptions(m_currentPayloadIdx));
+    m_res.getSatelliteNextPass(m_res.payloads->sentOptions(m_currentPayloadIdx));
 }
 
 void TxSequenceEngine::start(uchar repeatNum)

@@ -48,8 +48,9 @@ private:
     bool busy() const;
     // The buttons that start a processing, enabled.
     bool buttonsEnabled() const;
-    // Opens the dialog with its button and accepts `file` in it.
-    bool chooseFile(const QString &button, const QString &dialog, const QString &file);
+    // Opens the dialog with its button, types `file` into it and accepts it.
+    bool chooseFile(const QString &button, const QString &dialog, const QString &file,
+                    UiTestBench::FileEntry entry = UiTestBench::FileEntry::NameField);
     // The first notice shows `text` on `colour`.
     bool noticeShows(const QString &text, const QColor &colour) const;
 
@@ -86,18 +87,18 @@ bool TestConfigurationBar::buttonsEnabled() const
     return true;
 }
 
-bool TestConfigurationBar::chooseFile(const QString &button, const QString &dialog, const QString &file)
+bool TestConfigurationBar::chooseFile(const QString &button, const QString &dialog, const QString &file,
+                                      UiTestBench::FileEntry entry)
 {
     QObject *fileDialog = m_bench->object(dialog);
     if (!fileDialog)
         return false;
-    fileDialog->setProperty("selectedFile", QUrl::fromLocalFile(file));
     if (!m_bench->click(button) || !QTest::qWaitFor([fileDialog] { return UiTestBench::isShown(fileDialog); }))
         return false;
     // The busy indicator shows from the click on, the Get button gives it room.
     if (!busy() || UiTestBench::isShown(m_bench->object(QStringLiteral("configGetButton"))))
         return false;
-    return QMetaObject::invokeMethod(fileDialog, "accept");
+    return m_bench->fillInFileDialog(dialog, file, entry);
 }
 
 bool TestConfigurationBar::noticeShows(const QString &text, const QColor &colour) const
@@ -184,14 +185,18 @@ void TestConfigurationBar::uploadWaitsForTheRestore()
 void TestConfigurationBar::exportThroughTheDialog_data()
 {
     QTest::addColumn<QString>("fileName");
+    QTest::addColumn<bool>("nameField"); // typed into the name field, else as a whole path
 
-    QTest::newRow("plain") << "roamlet.conf";
-    QTest::newRow("blanks, letters and #") << "r\u00e9glages #1/ma config #2.conf";
+    QTest::newRow("plain") << "roamlet.conf" << true;
+    QTest::newRow("blanks and letters") << "r\u00e9glages \u00e9t\u00e9/ma config \u00e9t\u00e9.conf" << true;
+    // The dialog puts its default suffix before a "#" typed into the name field.
+    QTest::newRow("blanks, letters and #") << "r\u00e9glages #1/ma config #2.conf" << false;
 }
 
 void TestConfigurationBar::exportThroughTheDialog()
 {
     QFETCH(QString, fileName);
+    QFETCH(bool, nameField);
 
     SimulatedBoard *board = start();
     QVERIFY(board);
@@ -203,7 +208,8 @@ void TestConfigurationBar::exportThroughTheDialog()
     QCOMPARE(dialog->property("defaultSuffix").toString(), QStringLiteral("conf"));
     const qsizetype before = board->requests().size();
 
-    QVERIFY(chooseFile(QStringLiteral("configExportButton"), QStringLiteral("configExportDialog"), file));
+    QVERIFY(chooseFile(QStringLiteral("configExportButton"), QStringLiteral("configExportDialog"), file,
+                       nameField ? UiTestBench::FileEntry::NameField : UiTestBench::FileEntry::PathField));
     QTRY_VERIFY(noticeShows(QStringLiteral("Configuration exported!"), green));
     QVERIFY(!busy());
     QVERIFY(buttonsEnabled());

@@ -9,7 +9,11 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQmlProperty>
 #include <QQuickItem>
+#include <QQuickWindow>
+#include <QStyleHints>
 #include <QStringListModel>
 #include <QtTest>
 
@@ -21,6 +25,7 @@ class TestControls : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -28,16 +33,26 @@ private slots:
     void hexTextForms();
     void copyButtonCopiesTheDigits_data();
     void copyButtonCopiesTheDigits();
+    void copiedShowsAtOnce_data();
+    void copiedShowsAtOnce();
     void onlyTheProgramsOwnLinksOpen_data();
     void onlyTheProgramsOwnLinksOpen();
     void outsideTextIsShownAsText_data();
     void outsideTextIsShownAsText();
     void numberValidatorsReadTheCLocale_data();
     void numberValidatorsReadTheCLocale();
+    void fieldShowsItsStartWhileNotEdited_data();
+    void fieldShowsItsStartWhileNotEdited();
 
 private:
     std::unique_ptr<UiTestBench> m_bench;
 };
+
+void TestControls::initTestCase()
+{
+    // Controls follow the pointer as on a desktop, which the offscreen platform is not.
+    QGuiApplication::styleHints()->setUseHoverEffects(true);
+}
 
 void TestControls::init()
 {
@@ -125,6 +140,66 @@ T.ApplicationWindow {
     QObject *button = m_bench->object(QStringLiteral("copyButton"));
     QVERIFY(button->property("copied").toBool());
     QTRY_VERIFY_WITH_TIMEOUT(!button->property("copied").toBool(), 3000);
+}
+
+void TestControls::copiedShowsAtOnce_data()
+{
+    QTest::addColumn<VyxBoard::Module>("board");
+    QTest::addColumn<QString>("tab");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("hoverText");
+
+    QTest::newRow("select and copy all logs") << VyxBoard::VYX2 << "" << "logViewCopyButton"
+                                              << "Select and copy all logs";
+    QTest::newRow("RX view") << VyxBoard::VYX2 << "" << "rxViewCopyButton" << "Select and copy all logs";
+    QTest::newRow("copy button") << VyxBoard::ROAMLET << "loraTab" << "devEuiCopyButton" << "Copy";
+}
+
+// Clicked at once after the pointer came onto it, well inside the hover's
+// delay, a copy control says "Copied!" without waiting out that delay, for a
+// second, and its tooltip is then its own again.
+void TestControls::copiedShowsAtOnce()
+{
+    QFETCH(VyxBoard::Module, board);
+    QFETCH(QString, tab);
+    QFETCH(QString, button);
+    QFETCH(QString, hoverText);
+
+    QVERIFY(m_bench->connectBoard(board));
+    if (!tab.isEmpty()) {
+        QVERIFY(m_bench->click(tab));
+        QTRY_VERIFY(m_bench->item(tab)->property("checked").toBool());
+    }
+    QQuickItem *copy = m_bench->item(button);
+    QTRY_VERIFY(UiTestBench::isShown(copy));
+    const auto attached = [copy](const char *name) {
+        return QQmlProperty(copy, QStringLiteral("C.ToolTip.") + QLatin1String(name), qmlContext(copy)).read();
+    };
+    QObject *tip = attached("toolTip").value<QObject *>();
+    QVERIFY(tip);
+
+    // Onto the button, then a click before the hover's delay has run out.
+    const QPoint centre = copy->mapToScene(QPointF(copy->width() / 2, copy->height() / 2)).toPoint();
+    QTest::mouseMove(copy->window(), centre);
+    QVERIFY(copy->property("hovered").toBool());
+    QVERIFY(!tip->property("visible").toBool());
+    QTest::mouseClick(copy->window(), Qt::LeftButton, Qt::NoModifier, centre);
+
+    // Shown by the click itself, with no delay, for 1000 ms.
+    QVERIFY(tip->property("visible").toBool());
+    QCOMPARE(tip->property("text").toString(), QStringLiteral("Copied!"));
+    QCOMPARE(tip->property("delay").toInt(), 0);
+    QCOMPARE(tip->property("timeout").toInt(), 1000);
+    QCOMPARE(tip->property("parent").value<QObject *>(), copy);
+
+    // Gone after that second (and the tooltip's fading in and out), while the
+    // pointer stays on the button; the button's own tooltip is back for the
+    // next hover, and does not show again meanwhile.
+    QTRY_VERIFY_WITH_TIMEOUT(!tip->property("visible").toBool(), 5000);
+    QTRY_COMPARE(attached("text").toString(), hoverText);
+    QCOMPARE(attached("delay").toInt(), 500);
+    QCOMPARE(attached("timeout").toInt(), 3000);
+    QVERIFY(!QTest::qWaitFor([tip] { return tip->property("visible").toBool(); }, 1500));
 }
 
 void TestControls::onlyTheProgramsOwnLinksOpen_data()
@@ -234,6 +309,58 @@ T.ApplicationWindow {
     QVERIFY(m_bench->typeText(QStringLiteral("number"), typed));
     QCOMPARE(m_bench->item(QStringLiteral("number"))->property("text").toString(), shown);
     QCOMPARE(m_bench->item(QStringLiteral("number"))->property("acceptableInput").toBool(), acceptable);
+}
+
+void TestControls::fieldShowsItsStartWhileNotEdited_data()
+{
+    QTest::addColumn<QString>("alignment");
+
+    QTest::newRow("centred") << "AlignHCenter";
+    QTest::newRow("left") << "AlignLeft";
+    QTest::newRow("right") << "AlignRight";
+}
+
+// A text wider than its field shows from its first character while the field
+// is not being edited: as first shown, once the user has left it, and when
+// its text changes meanwhile. While it is edited, it follows the cursor.
+void TestControls::fieldShowsItsStartWhileNotEdited()
+{
+    QFETCH(QString, alignment);
+
+    QObject *window = m_bench->create(QStringLiteral(R"(import QtQuick
+import "types" as T
+T.ApplicationWindow {
+    property string value: "1234567890123456789"
+    width: 400; height: 200; visible: true
+    Column {
+        T.InputTextField { objectName: "field"; width: 80; horizontalAlignment: TextInput.%1; text: value }
+        T.InputTextField { objectName: "other"; width: 80 }
+    }
+}
+)").arg(alignment).toUtf8());
+    QVERIFY(window);
+    QQuickItem *field = m_bench->item(QStringLiteral("field"));
+    const auto showsItsStart = [field] {
+        QRectF first;
+        QMetaObject::invokeMethod(field, "positionToRectangle", Q_RETURN_ARG(QRectF, first), Q_ARG(int, 0));
+        return first.x() >= field->property("leftPadding").toReal() - 0.5;
+    };
+    QVERIFY(field->property("contentWidth").toReal() > field->width());
+    QVERIFY(showsItsStart());
+
+    QVERIFY(m_bench->typeText(QStringLiteral("field"), QStringLiteral("98765432109876543210")));
+    QVERIFY(field->hasActiveFocus());
+    QVERIFY(!showsItsStart());
+
+    QVERIFY(m_bench->click(QStringLiteral("other")));
+    QVERIFY(!field->hasActiveFocus());
+    QCOMPARE(field->property("text").toString(), QStringLiteral("98765432109876543210"));
+    QVERIFY(showsItsStart());
+
+    // A new value from the device, say.
+    window->setProperty("value", QStringLiteral("5555555555666666666677777"));
+    QCOMPARE(field->property("text").toString(), QStringLiteral("5555555555666666666677777"));
+    QVERIFY(showsItsStart());
 }
 
 QTEST_MAIN(TestControls)

@@ -8,12 +8,16 @@
 #include "uitestbench.h"
 #include "vyxmanager.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStyleHints>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -25,8 +29,9 @@ const QColor red(QStringLiteral("#F44336"));
 } // namespace
 
 // The dashboard page: its grid on either side of the width threshold, the
-// panels and the footer each board type shows, and the notices of the
-// manager's processing and of the orbit-data download.
+// panels and the footer each board type shows, the notices of the manager's
+// processing and of the orbit-data download, and its dialogs and popups when
+// the board is lost.
 class TestDashboard : public QObject
 {
     Q_OBJECT
@@ -45,9 +50,17 @@ private slots:
     void downloadNotices_data();
     void downloadNotices();
     void noticeShowsOutsideTextAsItIs();
+    void popupsCloseWhenTheBoardIsLost_data();
+    void popupsCloseWhenTheBoardIsLost();
 
 private:
     void start();
+    // The popup an objectName stands for: a combo box stands for its list.
+    QObject *popup(const QString &objectName) const;
+    // Does what a step of the user says: clicks the item of that name,
+    // "hover:" moves the pointer over it, "dialog/Text" clicks the button
+    // showing Text in that dialog.
+    bool act(const QString &step);
     QRectF rect(const QString &objectName) const;
     QQuickItem *background(const QString &notice) const;
 
@@ -323,6 +336,132 @@ void TestDashboard::noticeShowsOutsideTextAsItIs()
     QCOMPARE(background(QStringLiteral("firstNotice"))->property("color").value<QColor>(), red);
     // Not a notice of the download.
     QVERIFY(!m_bench->object(QStringLiteral("dashboardPage"))->property("downloadNoticeShown").toBool());
+}
+
+QObject *TestDashboard::popup(const QString &objectName) const
+{
+    QObject *object = m_bench->object(objectName);
+    const QVariant list = object ? object->property("popup") : QVariant();
+    return list.isValid() ? list.value<QObject *>() : object;
+}
+
+bool TestDashboard::act(const QString &step)
+{
+    if (step.startsWith(QStringLiteral("hover:"))) {
+        QQuickItem *item = m_bench->item(step.mid(6));
+        if (!item || !item->isVisible())
+            return false;
+        QTest::mouseMove(item->window(), item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+        return true;
+    }
+    const qsizetype slash = step.indexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return m_bench->click(step);
+    QObject *dialog = m_bench->object(step.left(slash));
+    return dialog && m_bench->click(m_bench->itemWithText(dialog, step.mid(slash + 1)));
+}
+
+void TestDashboard::popupsCloseWhenTheBoardIsLost_data()
+{
+    QTest::addColumn<VyxBoard::Module>("module");
+    QTest::addColumn<int>("refused"); // a command the board answers ERROR to, -1: none
+    QTest::addColumn<QStringList>("steps"); // what the user does to open it
+    QTest::addColumn<QString>("popupName");
+
+    const QStringList utc { "prepassRadio", "utcEditButton" };
+    QTest::newRow("UTC dialog") << VyxBoard::VYX1 << -1 << utc << "utcDialog";
+    QTest::newRow("UTC dialog of a VYX2") << VyxBoard::VYX2 << -1 << utc << "utcDialog";
+    QTest::newRow("UTC dialog of a Roamlet") << VyxBoard::ROAMLET << -1 << utc << "utcDialog";
+    QTest::newRow("profile help") << VyxBoard::VYX1 << -1 << QStringList { "profileHelpButton" }
+                                  << "profileHelpDialog";
+    QTest::newRow("modulation help") << VyxBoard::VYX2 << -1
+                                     << QStringList { "modulationTab", "modulationHelpButton" }
+                                     << "modulationHelpDialog";
+    QTest::newRow("modulation list") << VyxBoard::MOX << -1 << QStringList { "modulationTab", "modulationCombo" }
+                                     << "modulationCombo";
+    QTest::newRow("radio configuration file") << VyxBoard::VYX2 << -1
+                                              << QStringList { "modulationTab", "radioConfFileButton" }
+                                              << "radioConfFileDialog";
+    QTest::newRow("LoRa tab") << VyxBoard::ROAMLET << -1 << QStringList { "hover:loraTab" } << "loraTabPopup";
+    // The Roamlet's orbit data, read at the connection, are the tiles.
+    QTest::newRow("satellite tile") << VyxBoard::ROAMLET << -1
+                                    << QStringList { "satelliteViewToggle", "hover:satelliteTile0" }
+                                    << "satelliteToolTip0";
+    QTest::newRow("pass file") << VyxBoard::VYX1 << -1 << QStringList { "prepassRadio", "importPassesButton" }
+                               << "passFileDialog";
+    QTest::newRow("pass error") << VyxBoard::VYX2 << int(AtCmdHandler::UDATE) << utc + QStringList { "utcDialog/OK" }
+                                << "passErrorDialog";
+    QTest::newRow("transmission error") << VyxBoard::VYX1 << -1
+                                        << QStringList { "prepassRadio", "txAddButton", "txStartButton" }
+                                        << "txErrorDialog";
+    QTest::newRow("log export") << VyxBoard::VYX1 << -1 << QStringList { "logViewExportButton" }
+                                << "logExportDialog";
+    QTest::newRow("log export in the log window")
+            << VyxBoard::VYX2 << -1 << QStringList { "logViewExpandButton", "logViewExportButton" }
+            << "logExportDialog";
+    QTest::newRow("transmission error in the transmission window")
+            << VyxBoard::VYX1 << -1
+            << QStringList { "prepassRadio", "txViewExpandButton", "txAddButton", "txStartButton" } << "txErrorDialog";
+    QTest::newRow("configuration import") << VyxBoard::ROAMLET << -1 << QStringList { "configImportButton" }
+                                          << "configImportDialog";
+    QTest::newRow("configuration export") << VyxBoard::ROAMLET << -1 << QStringList { "configExportButton" }
+                                          << "configExportDialog";
+    QTest::newRow("GNSS warning") << VyxBoard::ROAMLET << -1 << QStringList { "prepassRadio", "sensorEnableBox0" }
+                                  << "gnssWarningDialog";
+}
+
+void TestDashboard::popupsCloseWhenTheBoardIsLost()
+{
+    QFETCH(VyxBoard::Module, module);
+    QFETCH(int, refused);
+    QFETCH(QStringList, steps);
+    QFETCH(QString, popupName);
+
+    start();
+    // Popups that follow the pointer do so as on a desktop, which the
+    // offscreen platform is not.
+    QGuiApplication::styleHints()->setUseHoverEffects(true);
+    SimulatedBoard *board = m_bench->connectBoard(module);
+    QVERIFY(board);
+    if (refused >= 0)
+        board->script().setError(AtCmdHandler::CmdId(refused), 3);
+    TxManager *tx = m_bench->manager()->tx();
+    // The UTC dialog hands over the minute chosen: away from a minute's
+    // first seconds, an OK would move the program's clock.
+    if (popupName == QLatin1String("utcDialog")) {
+        QTRY_VERIFY_WITH_TIMEOUT(QDateTime::currentDateTimeUtc().time().second() >= 5
+                                         && QDateTime::currentDateTimeUtc().time().second() <= 50,
+                                 15000);
+    }
+    for (const QString &step : std::as_const(steps))
+        QVERIFY2(act(step), qPrintable(step));
+    QObject *open = popup(popupName);
+    QVERIFY(open);
+    QTRY_VERIFY(UiTestBench::isShown(open));
+    // Dialogs can be accepted; plain popups only close.
+    const bool acceptable = open->metaObject()->indexOfSignal("accepted()") >= 0;
+    std::unique_ptr<QSignalSpy> accepted(acceptable ? new QSignalSpy(open, SIGNAL(accepted())) : nullptr);
+
+    // Gone with the board, before the user has read the serial error.
+    m_bench->hangUp();
+    QObject *error = m_bench->object(QStringLiteral("serialErrorDialog"));
+    QTRY_VERIFY(UiTestBench::isShown(error));
+    QTRY_VERIFY(!open->property("visible").toBool());
+    QVERIFY(m_bench->click(m_bench->itemWithText(error, QStringLiteral("OK"))));
+    QTRY_VERIFY(!m_bench->manager()->board());
+    QTRY_VERIFY(UiTestBench::isShown(m_bench->item(QStringLiteral("connectionPage"))));
+    QTRY_VERIFY(!error->property("visible").toBool());
+    QVERIFY(!open->property("visible").toBool());
+
+    // Nothing it held is applied: not accepted, the clock is the computer's,
+    // and the next connection finds no wait left over from it.
+    if (accepted)
+        QCOMPARE(accepted->size(), 0);
+    QVERIFY(qAbs(tx->utcDateTime().secsTo(QDateTime::currentDateTimeUtc())) <= 1);
+    QVERIFY(m_bench->connectBoard(module));
+    for (const char *spinner : { "utcBusy", "importBusy", "configBusyIndicator" })
+        QVERIFY2(!UiTestBench::isShown(m_bench->item(QString::fromLatin1(spinner))), spinner);
+    QVERIFY(!UiTestBench::isShown(open));
 }
 
 QTEST_MAIN(TestDashboard)

@@ -40,7 +40,7 @@ private slots:
 private:
     QString logs(const QString &frame) const;
     int lineCount(const QString &frame) const;
-    // Chooses `file` in the log export dialog, opened by its button, and accepts it.
+    // Types `file` into the log export dialog, opened by its button, and saves it.
     bool exportTo(const QString &file);
 
     std::unique_ptr<UiTestBench> m_bench;
@@ -78,14 +78,8 @@ int TestLogViews::lineCount(const QString &frame) const
 
 bool TestLogViews::exportTo(const QString &file)
 {
-    QObject *dialog = m_bench->object(QStringLiteral("logExportDialog"));
-    if (!dialog)
-        return false;
-    dialog->setProperty("selectedFile", QUrl::fromLocalFile(file));
-    if (!m_bench->click(QStringLiteral("logViewExportButton"))
-        || !QTest::qWaitFor([dialog] { return UiTestBench::isShown(dialog); }))
-        return false;
-    return QMetaObject::invokeMethod(dialog, "accept");
+    return m_bench->click(QStringLiteral("logViewExportButton"))
+            && m_bench->fillInFileDialog(QStringLiteral("logExportDialog"), file);
 }
 
 void TestLogViews::rxViewShowsTheReceivedData()

@@ -24,6 +24,8 @@ private slots:
     void bothLogViewsEmptyTheColumn();
     void windowsCloseOnDisconnection();
     void windowsCloseOnSerialError();
+    void cancelClosesEveryWakeUpDialog_data();
+    void cancelClosesEveryWakeUpDialog();
 
 private:
     struct Panel {
@@ -206,6 +208,47 @@ void TestPanelWindows::windowsCloseOnSerialError()
     QTRY_VERIFY(inItsPane(tx));
     QVERIFY(m_bench->click(m_bench->itemWithText(error, QStringLiteral("OK"))));
     QTRY_VERIFY(!m_bench->manager()->board());
+}
+
+void TestPanelWindows::cancelClosesEveryWakeUpDialog_data()
+{
+    QTest::addColumn<QString>("cancelledIn");
+
+    QTest::newRow("Cancel in the sensors window") << "sensorViewWindowWakeUpDialog";
+    QTest::newRow("Cancel in the main window") << "wakeUpDialog";
+}
+
+// Every window shows the wake-up dialog while the manager waits for the
+// button; a Cancel in one of them ends the wait, and every dialog goes.
+void TestPanelWindows::cancelClosesEveryWakeUpDialog()
+{
+    QFETCH(QString, cancelledIn);
+
+    SimulatedBoard *board = m_bench->connectBoard(VyxBoard::ROAMLET);
+    QVERIFY(board);
+    QVERIFY(expand(panel(QStringLiteral("sensorView"))));
+    board->fallAsleep();
+    QTRY_VERIFY(!m_bench->manager()->board()->isAwake());
+
+    QObject *mainDialog = m_bench->object(QStringLiteral("wakeUpDialog"));
+    QObject *panelDialog = m_bench->object(QStringLiteral("sensorViewWindowWakeUpDialog"));
+    QVERIFY(mainDialog && panelDialog);
+    bool bothShown = false;
+    m_bench->whileBlocked([=] { return UiTestBench::isShown(mainDialog) && UiTestBench::isShown(panelDialog); },
+                          [&] {
+                              bothShown = true;
+                              QObject *dialog = m_bench->object(cancelledIn);
+                              QVERIFY(m_bench->click(m_bench->itemWithText(dialog, QStringLiteral("Cancel"))));
+                          });
+    const qsizetype requestsBefore = board->requests().size();
+    QVERIFY(m_bench->click(QStringLiteral("sensorsRefreshButton")));
+
+    QVERIFY(bothShown);
+    QTRY_VERIFY(!mainDialog->property("visible").toBool());
+    QTRY_VERIFY(!panelDialog->property("visible").toBool());
+    // The request was given up; the board stays connected.
+    QCOMPARE(board->requests().size(), requestsBefore);
+    QVERIFY(m_bench->manager()->board());
 }
 
 QTEST_MAIN(TestPanelWindows)

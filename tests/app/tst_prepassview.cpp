@@ -78,8 +78,12 @@ private slots:
     void contentsPerBoardAndProfile_data();
     void contentsPerBoardAndProfile();
     void importedPassesFollowTheClock();
+    void importATypedFile_data();
+    void importATypedFile();
     void importFailuresAndCancel();
     void downloadRecoloursTheTiles();
+    void updateDateOnlyWhenKnown_data();
+    void updateDateOnlyWhenKnown();
     void failedDownloadBringsTheButtonsBack();
     void downloadButtonsShareOneDownload();
     void formFields_data();
@@ -457,6 +461,38 @@ void TestPrepassView::importedPassesFollowTheClock()
     QTRY_VERIFY(shown(QStringLiteral("noPassData")));
 }
 
+void TestPrepassView::importATypedFile_data()
+{
+    QTest::addColumn<QString>("folder"); // under the documents folder the dialog shows
+    QTest::addColumn<QString>("fileName");
+
+    QTest::newRow("blanks, accents and #") << "" << "mes passes #2 été.csv";
+    QTest::newRow("in a folder with blanks, accents and #") << "passes été #1" << "ma liste #2.csv";
+}
+
+// A pass file whose path the user types into the dialog, rather than choosing it in the list.
+void TestPrepassView::importATypedFile()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, fileName);
+
+    QVERIFY(connectWith(VyxBoard::VYX2, TxManager::PREPASS));
+    const QString name = folder.isEmpty() ? fileName : folder + QLatin1Char('/') + fileName;
+    const QDir documents(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    QVERIFY(documents.mkpath(folder.isEmpty() ? QStringLiteral(".") : folder));
+    const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(3600);
+    const QString path = writeDocument(name, CsvHeader + passLine("MA", start, "00:10:00", "45.5")
+                                                     + passLine("MB", start.addSecs(3600), "00:12:00", "20"));
+    QVERIFY(!path.isEmpty());
+
+    QVERIFY(click(QStringLiteral("importPassesButton")));
+    QVERIFY(m_bench->fillInFileDialog(QStringLiteral("passFileDialog"), path));
+    QTRY_VERIFY(!shown(QStringLiteral("importBusy")));
+    QVERIFY(!UiTestBench::isShown(m_bench->object(QStringLiteral("passErrorDialog"))));
+    QCOMPARE(item(QStringLiteral("importedPassList"))->property("count").toInt(), 2);
+    QCOMPARE(cell(passRow(QStringLiteral("importedPassList"), 0), 0), QStringLiteral("MA"));
+}
+
 void TestPrepassView::importFailuresAndCancel()
 {
     QVERIFY(connectWith(VyxBoard::VYX1, TxManager::PREPASS));
@@ -541,6 +577,39 @@ void TestPrepassView::downloadRecoloursTheTiles()
     QCOMPARE(tip->property("contentItem").value<QQuickItem *>()->property("text").toString(),
              satellites->data(satellites->index(0), SatelliteAopModel::AopDataRole).toString());
     QCOMPARE(tip->property("width").toReal(), view->width() * 0.75);
+}
+
+void TestPrepassView::updateDateOnlyWhenKnown_data()
+{
+    QTest::addColumn<QByteArray>("document"); // downloaded after the module's table; none when empty
+    QTest::addColumn<QString>("date");
+
+    QTest::newRow("the module's table alone") << QByteArray() << "NA";
+    QTest::newRow("a document without a readable date") << orbitDocument({ "S0", "S1" }, -1, "") << "NA";
+    QTest::newRow("a document")
+            << constellation(2)
+            << QDateTime(QDate(2023, 3, 3), QTime(12, 0), Qt::UTC).toString(Qt::TextDate) + " (UTC)";
+}
+
+// The satellites the module reports carry no date of update: the satellite
+// view says so rather than show a date that is not there.
+void TestPrepassView::updateDateOnlyWhenKnown()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(QString, date);
+
+    QVERIFY(connectWith(VyxBoard::VYX2, TxManager::PREPASS_ON_MODULE));
+    QVERIFY(click(QStringLiteral("aopGetButton")));
+    if (!document.isEmpty()) {
+        m_server->respond(200, document);
+        QVERIFY(click(QStringLiteral("formDownloadButton")));
+        QCOMPARE(m_server->requestCount(), 1);
+    }
+    QVERIFY(click(QStringLiteral("satelliteViewToggle")));
+    QTRY_VERIFY(item(QStringLiteral("satelliteTile0")));
+    QCOMPARE(text("satelliteUpdateTitle"), QStringLiteral("Last update:"));
+    QVERIFY(shown(QStringLiteral("satelliteUpdateDate")));
+    QCOMPARE(text("satelliteUpdateDate"), date);
 }
 
 void TestPrepassView::failedDownloadBringsTheButtonsBack()

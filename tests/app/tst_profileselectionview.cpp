@@ -53,6 +53,8 @@ private slots:
     void radioConfigurationFile();
     void loraKeyFields_data();
     void loraKeyFields();
+    void loraKeysSetWithTheMouse_data();
+    void loraKeysSetWithTheMouse();
     void loraKeysFollowTheDevice();
     void loraCheckBoxes();
     void appKeyIsNeverShownInClear();
@@ -523,14 +525,19 @@ void TestProfileSelectionView::radioConfigurationFile_data()
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("request");
+    QTest::addColumn<bool>("typed"); // the path typed into the dialog, not chosen in its list
 
     const QByteArray sixteen = QByteArray::fromHex("F0E1D2C3B4A5968778695A4B3C2D1E0F");
-    QTest::newRow("16 bytes") << "radio.bin" << sixteen << "AT+RCONF=F0E1D2C3B4A5968778695A4B3C2D1E0F";
+    QTest::newRow("16 bytes") << "radio.bin" << sixteen << "AT+RCONF=F0E1D2C3B4A5968778695A4B3C2D1E0F" << false;
     // Characters that a file URL escapes, and one that ends a URL's path.
-    QTest::newRow("spaces and escapes") << "my radio #2 100%.bin" << sixteen << "AT+RCONF=F0E1D2C3B4A5968778695A4B3C2D1E0F";
-    QTest::newRow("accented name") << "réglage été.bin" << sixteen << "AT+RCONF=F0E1D2C3B4A5968778695A4B3C2D1E0F";
-    QTest::newRow("15 bytes") << "short.bin" << sixteen.left(15) << QString();
-    QTest::newRow("17 bytes") << "long.bin" << sixteen + 'x' << QString();
+    QTest::newRow("spaces and escapes") << "my radio #2 100%.bin" << sixteen
+                                        << "AT+RCONF=F0E1D2C3B4A5968778695A4B3C2D1E0F" << false;
+    QTest::newRow("accented name") << "réglage été.bin" << sixteen << "AT+RCONF=F0E1D2C3B4A5968778695A4B3C2D1E0F"
+                                   << false;
+    QTest::newRow("typed: blanks, accents and #") << "réglage #2 été.bin" << sixteen
+                                                  << "AT+RCONF=F0E1D2C3B4A5968778695A4B3C2D1E0F" << true;
+    QTest::newRow("15 bytes") << "short.bin" << sixteen.left(15) << QString() << false;
+    QTest::newRow("17 bytes") << "long.bin" << sixteen + 'x' << QString() << false;
 }
 
 void TestProfileSelectionView::radioConfigurationFile()
@@ -538,6 +545,7 @@ void TestProfileSelectionView::radioConfigurationFile()
     QFETCH(QString, fileName);
     QFETCH(QByteArray, content);
     QFETCH(QString, request);
+    QFETCH(bool, typed);
 
     QTemporaryDir dir;
     QFile file(dir.filePath(fileName));
@@ -558,19 +566,23 @@ void TestProfileSelectionView::radioConfigurationFile()
     if (QDir(documents).exists())
         QCOMPARE(dialog->property("currentFolder").toUrl(), QUrl::fromLocalFile(documents));
 
-    // Over to the file's folder, then the file chosen and opened.
-    QVERIFY(dialog->setProperty("currentFolder", QUrl::fromLocalFile(dir.path())));
-    QQuickItem *list = nullptr;
-    QQuickItem *entry = nullptr;
-    QTRY_VERIFY((list = m_bench->item(QStringLiteral("fileDialogListView")))
-                && (entry = m_bench->itemWithText(list, fileName)) != nullptr);
-    while (entry && !entry->objectName().startsWith(QStringLiteral("fileDialogDelegate")))
-        entry = entry->parentItem();
-    QVERIFY(m_bench->click(entry));
-    QQuickItem *open = nullptr;
-    QTRY_VERIFY((open = m_bench->itemWithText(m_bench->window()->contentItem(), QStringLiteral("Open"))));
     QSignalSpy logged(m_bench->manager()->logger(), &Logger::logCreated);
-    QVERIFY(m_bench->click(open));
+    if (typed) {
+        QVERIFY(m_bench->fillInFileDialog(QStringLiteral("radioConfFileDialog"), file.fileName()));
+    } else {
+        // Over to the file's folder, then the file chosen and opened.
+        QVERIFY(dialog->setProperty("currentFolder", QUrl::fromLocalFile(dir.path())));
+        QQuickItem *list = nullptr;
+        QQuickItem *entry = nullptr;
+        QTRY_VERIFY((list = m_bench->item(QStringLiteral("fileDialogListView")))
+                    && (entry = m_bench->itemWithText(list, fileName)) != nullptr);
+        while (entry && !entry->objectName().startsWith(QStringLiteral("fileDialogDelegate")))
+            entry = entry->parentItem();
+        QVERIFY(m_bench->click(entry));
+        QQuickItem *open = nullptr;
+        QTRY_VERIFY((open = m_bench->itemWithText(m_bench->window()->contentItem(), QStringLiteral("Open"))));
+        QVERIFY(m_bench->click(open));
+    }
     QTRY_VERIFY(!dialog->property("visible").toBool());
     if (request.isEmpty()) {
         QCOMPARE(logged.size(), 1);
@@ -642,6 +654,81 @@ void TestProfileSelectionView::loraKeyFields()
     // The next edit starts from the value in force again.
     QVERIFY(m_bench->click(row + "EditButton"));
     QCOMPARE(text(row + "Field"), lora->property(qPrintable(row)).toString());
+}
+
+void TestProfileSelectionView::loraKeysSetWithTheMouse_data()
+{
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<bool>("loraOffOnTheDevice"); // the user checks "LoRa connectivity"
+    QTest::addColumn<QString>("deviceAnswer"); // to the key's request, when not the usual one
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("displayed");
+
+    const QString eui = "0123456789ABCDEF";
+    const QString euiShown = "01 23 45 67 89 AB CD EF ";
+    const QString key = "FFEEDDCCBBAA99887766554433221100";
+    const QString keyShown = QString(QChar(0x2022)).repeated(2).append(' ').repeated(16);
+    QTest::newRow("App EUI, LoRa switched on here") << "appEui" << true << QString() << eui << euiShown;
+    QTest::newRow("App key, LoRa switched on here") << "appKey" << true << QString() << key << keyShown;
+    QTest::newRow("App EUI, none on the device") << "appEui" << false << "+LORA_AEUI=" << eui << euiShown;
+    QTest::newRow("App key, none on the device") << "appKey" << false << "+LORA_AKEY=" << key << keyShown;
+}
+
+void TestProfileSelectionView::loraKeysSetWithTheMouse()
+{
+    QFETCH(QString, row);
+    QFETCH(bool, loraOffOnTheDevice);
+    QFETCH(QString, deviceAnswer);
+    QFETCH(QString, typed);
+    QFETCH(QString, displayed);
+
+    QVERIFY(m_bench->start());
+    SimulatedBoard *board = m_bench->startBoard(VyxBoard::ROAMLET);
+    QVERIFY(board);
+    board->pressButton(); // awake already: no wake-up dialog
+    if (loraOffOnTheDevice)
+        board->script().setAnswer(AtCmdHandler::LORA_EN, { "+LORA_EN=0" });
+    if (!deviceAnswer.isEmpty())
+        board->script().setAnswer(row == "appEui" ? AtCmdHandler::LORA_AEUI : AtCmdHandler::LORA_AKEY, { deviceAnswer });
+    QVERIFY(m_bench->pressConnect(board));
+    QTRY_VERIFY(shown("dashboardPage"));
+    openTab("loraTab");
+    if (loraOffOnTheDevice) {
+        QVERIFY(!shown("loraKeysGrid"));
+        settle();
+        QVERIFY(m_bench->click("loraEnabledCheckBox"));
+        QVERIFY(shown("loraKeysGrid"));
+    }
+    LoRaConnectivity *lora = tx()->loraConfig();
+    const QString before = lora->property(qPrintable(row)).toString();
+    QCOMPARE(before.isEmpty(), !deviceAnswer.isEmpty());
+
+    // Set, with the mouse where the check mark is drawn.
+    settle();
+    QVERIFY(m_bench->click(row + "EditButton"));
+    QVERIFY(m_bench->typeText(row + "Field", typed));
+    settle();
+    QVERIFY(m_bench->click(row + "SetButton"));
+    QCOMPARE(lora->property(qPrintable(row)).toString(), typed);
+    QVERIFY(!shown(row + "Field"));
+    QCOMPARE(text(row + "Display"), displayed);
+
+    // The display's buttons stand after its text, which has grown.
+    settle();
+    QQuickItem *display = m_bench->item(row + "Display");
+    const qreal displayEnd = display->mapToScene(QPointF(display->width(), 0)).x();
+    QVERIFY(display->width() >= display->implicitWidth());
+    QVERIFY(m_bench->item(row + "CopyButton")->mapToScene(QPointF(0, 0)).x() >= displayEnd);
+
+    // The next edit starts from it; Cancel, where it is drawn, keeps it.
+    QVERIFY(m_bench->click(row + "EditButton"));
+    QCOMPARE(text(row + "Field"), typed);
+    QVERIFY(m_bench->typeText(row + "Field", QString(typed.size(), '0')));
+    settle();
+    QVERIFY(m_bench->click(row + "CancelButton"));
+    QCOMPARE(lora->property(qPrintable(row)).toString(), typed);
+    QVERIFY(shown(row + "Display"));
+    QCOMPARE(text(row + "Display"), displayed);
 }
 
 void TestProfileSelectionView::loraKeysFollowTheDevice()

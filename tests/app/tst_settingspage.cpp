@@ -171,6 +171,12 @@ void TestSettingsPage::customCommandField_data()
     QTest::newRow("one character after AT+") << "AT+X" << false << "AT+X" << true;
     QTest::newRow("blanks inside") << "AT+TX=01 02" << false << "AT+TX=01 02" << true;
     QTest::newRow("AT+ alone") << "AT+" << false << "AT+" << false;
+    // What counts is the command as it goes out, without the blanks around it.
+    QTest::newRow("AT+ and a blank") << "AT+ " << false << "AT+ " << false;
+    QTest::newRow("AT+ and blanks") << "AT+  " << false << "AT+  " << false;
+    QTest::newRow("AT+ and a pasted tab") << "AT+\t" << true << "AT+\t" << false;
+    QTest::newRow("leading blank") << " AT+PING" << false << " AT+PING" << true;
+    QTest::newRow("trailing blank") << "AT+PING " << false << "AT+PING " << true;
     QTest::newRow("lower case") << "at+ping=?" << false << "" << false;
     QTest::newRow("no prefix") << "PING" << false << "" << false;
     // Not printable ASCII: refused where it would be typed.

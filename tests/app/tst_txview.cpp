@@ -55,10 +55,14 @@ private slots:
     void messageEditing_data();
     void messageEditing();
     void displayFormIsEditedInPlace();
+    void longMessageShowsItsStartWhileNotEdited();
     void wrongSizeIsRedWhileTyping();
     void optionsPerBoard_data();
     void optionsPerBoard();
     void acknowledgementAndDownlinkExclusive();
+    void optionsLeftOnAVyx2AreOffOnAnotherBoard_data();
+    void optionsLeftOnAVyx2AreOffOnAnotherBoard();
+    void prepassProfileCountsNoOption();
     void rowsUpToTheCurrentOneAreReadOnly();
     void countdown_data();
     void countdown();
@@ -76,6 +80,8 @@ private:
     QQuickItem *item(const QString &name, int row = -1) const;
     QString text(const QString &name, int row = -1) const;
     QColor fieldColour(int row) const;
+    // The field's first character is in view, not scrolled out to its left.
+    static bool showsItsStart(QQuickItem *field);
     bool isShown(const QString &name, int row = -1) const;
     bool isEnabled(const QString &name, int row = -1) const;
 
@@ -480,6 +486,43 @@ void TestTxView::displayFormIsEditedInPlace()
     QCOMPARE(fieldColour(0), Red);
 }
 
+bool TestTxView::showsItsStart(QQuickItem *field)
+{
+    QRectF first;
+    QMetaObject::invokeMethod(field, "positionToRectangle", Q_RETURN_ARG(QRectF, first), Q_ARG(int, 0));
+    return first.x() >= field->property("leftPadding").toReal() - 0.5;
+}
+
+// A message wider than its field shows from its first digits while the field
+// is not being edited: once the user has left it, and at the next start.
+// While it is edited, the field follows the cursor.
+void TestTxView::longMessageShowsItsStartWhileNotEdited()
+{
+    QVERIFY(connectVyx2());
+    QVERIFY(addPayloads(2));
+    const QString large = digits(48);
+    QVERIFY(storeMessage(0, large));
+    QQuickItem *field = item("txPayloadField", 0);
+    QVERIFY(field->property("contentWidth").toReal() > field->width());
+    QVERIFY(field->hasActiveFocus());
+    QVERIFY(!showsItsStart(field));
+
+    QVERIFY(m_bench->click(item("txPayloadField", 1)));
+    QVERIFY(!field->hasActiveFocus());
+    QCOMPARE(text("txPayloadField", 0), HexText::spaced(large));
+    QTRY_VERIFY(showsItsStart(field));
+
+    // Stored, the message is shown the same way by the next start.
+    m_bench->stop();
+    QVERIFY(m_bench->start());
+    QVERIFY(connectVyx2());
+    QVERIFY(showRow(0));
+    field = item("txPayloadField", 0);
+    QCOMPARE(text("txPayloadField", 0), HexText::spaced(large));
+    QVERIFY(!field->hasActiveFocus());
+    QTRY_VERIFY(showsItsStart(field));
+}
+
 void TestTxView::wrongSizeIsRedWhileTyping()
 {
     QVERIFY(connectVyx2());
@@ -592,6 +635,90 @@ void TestTxView::acknowledgementAndDownlinkExclusive()
     QVERIFY(ack->property("checked").toBool());
     QVERIFY(ack->isEnabled());
     QVERIFY(isEnabled("txAckHeading"));
+}
+
+void TestTxView::optionsLeftOnAVyx2AreOffOnAnotherBoard_data()
+{
+    QTest::addColumn<VyxBoard::Module>("module");
+    QTest::addColumn<QString>("option");
+
+    QTest::newRow("MOX, ACK") << VyxBoard::MOX << "txPayloadAck";
+    QTest::newRow("MOX, downlink") << VyxBoard::MOX << "txPayloadMail";
+    QTest::newRow("VYX1, ACK") << VyxBoard::VYX1 << "txPayloadAck";
+    QTest::newRow("VYX1, downlink") << VyxBoard::VYX1 << "txPayloadMail";
+}
+
+// An option switched on with a VYX2 stays with the payload when another board
+// connects in the same run; that board shows no switch, and the payload is
+// checked and sent as shown: without it. A VYX2 shows it again.
+void TestTxView::optionsLeftOnAVyx2AreOffOnAnotherBoard()
+{
+    QFETCH(VyxBoard::Module, module);
+    QFETCH(QString, option);
+
+    QVERIFY(connectVyx2());
+    QTRY_COMPARE(text("txSizeHint"), "TX payloads length must be " + Lda2Sizes + " bytes");
+    QVERIFY(addPayloads(1));
+    QCOMPARE(payloads()->getMessage(0), QStringLiteral("00000000"));
+    QVERIFY(m_bench->click(item(option, 0)));
+    // 4 bytes and the option's 2: no LDA2 size.
+    QTRY_COMPARE(fieldColour(0), Red);
+
+    QVERIFY(m_bench->disconnectByTheTopBar());
+    SimulatedBoard *board = m_bench->connectBoard(module);
+    QVERIFY(board);
+    board->script().setAnswer(Cmd::TX, { QStringLiteral("+OK") });
+    board->device().clearRequests();
+    QVERIFY(showRow(0));
+    QVERIFY(!isShown(option, 0));
+    QVERIFY(fieldColour(0) != Red);
+    QCOMPARE(text("txPayloadCounter", 0), "<b>0</b>/" + QString::number(payloads()->getRedundancy(0)));
+
+    reportEachTransmission();
+    QVERIFY(m_bench->click(QStringLiteral("txStartButton")));
+    QTRY_COMPARE(text("txStopButton"), QStringLiteral("Reset"));
+    QVERIFY(!UiTestBench::isShown(m_bench->object(QStringLiteral("txErrorDialog"))));
+    QVERIFY(m_bench->click(QStringLiteral("txStopButton")));
+    QTRY_VERIFY(isShown("txStartButton"));
+    const QStringList transmission { QStringLiteral("AT+TX=00000000") };
+    QCOMPARE(board->requests(),
+             module == VyxBoard::MOX ? QStringList { QStringLiteral("AT+ATXRP=0") } + transmission : transmission);
+
+    QVERIFY(m_bench->disconnectByTheTopBar());
+    QVERIFY(connectVyx2());
+    QVERIFY(showRow(0));
+    QVERIFY(item(option, 0)->property("checked").toBool());
+    QTRY_COMPARE(fieldColour(0), Red);
+}
+
+// The pre-pass profile sends no option: the options its switches show off
+// count in no size check either, and come back with the periodic profile.
+void TestTxView::prepassProfileCountsNoOption()
+{
+    QVERIFY(connectVyx2());
+    QTRY_COMPARE(text("txSizeHint"), "TX payloads length must be " + Lda2Sizes + " bytes");
+    QVERIFY(addPayloads(1));
+    QVERIFY(m_bench->click(item("txPayloadAck", 0)));
+    QTRY_COMPARE(fieldColour(0), Red);
+
+    QVERIFY(m_bench->click(QStringLiteral("prepassRadio")));
+    QTRY_COMPARE(tx()->selectedProfile(), TxManager::PREPASS);
+    QVERIFY(showRow(0));
+    QVERIFY(!item("txPayloadAck", 0)->property("checked").toBool());
+    QVERIFY(fieldColour(0) != Red);
+    QVERIFY(typeMessage(0, QStringLiteral("A1B2C3")));
+    QCOMPARE(fieldColour(0), Red);
+    m_bench->keyClick(Qt::Key_D);
+    m_bench->keyClick(Qt::Key_4);
+    QVERIFY(fieldColour(0) != Red);
+    m_bench->keyClick(Qt::Key_Return);
+    QVERIFY(fieldColour(0) != Red);
+
+    QVERIFY(m_bench->click(QStringLiteral("periodicRadio")));
+    QTRY_COMPARE(tx()->selectedProfile(), TxManager::PERIODIC);
+    QVERIFY(showRow(0));
+    QVERIFY(item("txPayloadAck", 0)->property("checked").toBool());
+    QCOMPARE(fieldColour(0), Red);
 }
 
 void TestTxView::rowsUpToTheCurrentOneAreReadOnly()

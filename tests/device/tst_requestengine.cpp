@@ -120,6 +120,8 @@ private slots:
     void cancelFailsTheRestOfTheOperation();
     void cancelWithoutWaitIsDropped();
     void oneCancelEndsNestedWakeUpWaits();
+    void endOfTheWakeUpWaitIsAnnounced_data();
+    void endOfTheWakeUpWaitIsAnnounced();
     void sleepLineDuringWakeUpWait();
     void sleepLineInsteadOfAnswer();
     void detachEndsWakeUpWait();
@@ -386,11 +388,48 @@ void TestRequestEngine::oneCancelEndsNestedWakeUpWaits()
             QTimer::singleShot(20, &c.engine, &RequestEngine::cancelWakeUpWait);
     });
 
+    QSignalSpy ended(&c.engine, &RequestEngine::userActionEnded);
+
     QVERIFY(!c.request(Cmd::ID));
     QVERIFY(!nestedResult);
     QCOMPARE(wakeUps, 2);
     QCOMPARE(c.log.filter("cancelled").size(), 1);
     QVERIFY(c.device.requests().isEmpty());
+    QCOMPARE(ended.size(), 1);
+}
+
+void TestRequestEngine::endOfTheWakeUpWaitIsAnnounced_data()
+{
+    QTest::addColumn<QString>("ending");
+
+    QTest::newRow("button pressed") << "press";
+    QTest::newRow("cancelled") << "cancel";
+    QTest::newRow("connection ended") << "detach";
+}
+
+// Once, when the wait is over, whatever ended it: every window's wake-up
+// dialog closes then.
+void TestRequestEngine::endOfTheWakeUpWaitIsAnnounced()
+{
+    QFETCH(QString, ending);
+
+    Connection c(VyxBoard::ROAMLET);
+    QVERIFY(c.open());
+    QSignalSpy ended(&c.engine, &RequestEngine::userActionEnded);
+    qsizetype endedWhileWaiting = -1;
+    c.onWakeUp([&] {
+        endedWhileWaiting = ended.size();
+        if (ending == QLatin1String("press"))
+            c.device.pressButton();
+        else if (ending == QLatin1String("cancel"))
+            c.engine.cancelWakeUpWait();
+        else
+            c.engine.detach();
+    });
+
+    QCOMPARE(c.request(Cmd::ID), ending == QLatin1String("press"));
+    QCOMPARE(endedWhileWaiting, 0);
+    QCOMPARE(ended.size(), 1);
 }
 
 void TestRequestEngine::sleepLineDuringWakeUpWait()

@@ -137,6 +137,8 @@ private slots:
     void transmissionDuringExport();
     void prepassSequenceFromPassFile();
     void moduleSequenceWithAssertion();
+    void optionsNotOfferedStayOff_data();
+    void optionsNotOfferedStayOff();
 };
 
 void TestTransmitCommands::transmissionLines_data()
@@ -670,7 +672,7 @@ void TestTransmitCommands::prepassSequenceFromPassFile()
     QVERIFY(b.connect());
     TxManager *tx = b.manager->tx();
     tx->setSelectedProfile(TxManager::PREPASS);
-    const QString message = QStringLiteral("0A0B0C0D0E0F");
+    const QString message = QStringLiteral("0A0B0C0D0E0F0A0B"); // 8 bytes: the option does not count
     tx->addPayloadItem(message);
     tx->payloadListModel()->setData(tx->payloadListModel()->index(0), true, PayloadModel::OptionAckRole);
     b.device.script().setAnswer(Cmd::TX, { "+OK" });
@@ -734,6 +736,82 @@ void TestTransmitCommands::moduleSequenceWithAssertion()
     tx->start(1);
     QTRY_VERIFY(b.device.requests().contains("AT+TXDATA=0A0B0C0D"));
     tx->stop();
+}
+
+void TestTransmitCommands::optionsNotOfferedStayOff_data()
+{
+    QTest::addColumn<VyxBoard::Module>("module");
+    QTest::addColumn<TxManager::Profile>("profile");
+    QTest::addColumn<int>("option");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QStringList>("lines"); // none: the payload is refused
+
+    using M = VyxBoard;
+    using P = TxManager;
+    const int ack = PayloadModel::OptionAckRole;
+    const int mail = PayloadModel::OptionMailRole;
+    const QString data = QStringLiteral("0A0B0C0D");
+    const QStringList transmission { "AT+ATXRP=0", "AT+TX=" + data };
+    // Of the LDA2 sizes, 4 bytes fit alone, 2 bytes only with an option.
+    QTest::newRow("MOX periodic, ack, 4 bytes") << M::MOX << P::PERIODIC << ack << data << transmission;
+    QTest::newRow("MOX periodic, ack, 2 bytes") << M::MOX << P::PERIODIC << ack << "0102" << QStringList();
+    QTest::newRow("MOX periodic, downlink, 4 bytes") << M::MOX << P::PERIODIC << mail << data << transmission;
+    QTest::newRow("MOX module scheduling, downlink")
+            << M::MOX << P::PREPASS_ON_MODULE << mail << data
+            << QStringList { "AT+TXFIFO=", "AT+NEXTPASS=?", "AT+ATXRP=4,60000", "AT+TXDATA=" + data };
+    QTest::newRow("VYX1 periodic, ack") << M::VYX1 << P::PERIODIC << ack << data << QStringList { "AT+TX=" + data };
+    // The pre-pass profile gives the module no option, on any board.
+    QTest::newRow("VYX2 pre-pass, ack, 4 bytes") << M::VYX2 << P::PREPASS << ack << data << transmission;
+    QTest::newRow("VYX2 pre-pass, ack, 2 bytes") << M::VYX2 << P::PREPASS << ack << "0102" << QStringList();
+}
+
+// Options that the board or the profile does not offer stay with the payload
+// (a VYX2 may offer them again), but count in no size check and go on no line:
+// neither the transmission's attribute, nor the next-pass request's, nor the
+// flush of acknowledged payloads.
+void TestTransmitCommands::optionsNotOfferedStayOff()
+{
+    QFETCH(VyxBoard::Module, module);
+    QFETCH(TxManager::Profile, profile);
+    QFETCH(int, option);
+    QFETCH(QString, message);
+    QFETCH(QStringList, lines);
+
+    ManagerBench b(module);
+    QVERIFY(b.start());
+    QVERIFY(b.connect());
+    TxManager *tx = b.manager->tx();
+    tx->setSelectedProfile(profile);
+    if (profile == TxManager::PREPASS) {
+        tx->importPrepassData(b.env.writePassFile({ { b.env.now.addSecs(-60), QTime(0, 20) } }));
+        QMetaObject::invokeMethod(tx, "onUtcTimeRefreshOver", Qt::DirectConnection); // the pass is in progress
+        QCOMPARE(tx->nextPassIdx(), qulonglong(1));
+    } else if (profile == TxManager::PREPASS_ON_MODULE) {
+        b.manager->getAopData();
+        b.deliver({ "+UDATE=2026-1-5T8:0:0Z" });
+    }
+    tx->addPayloadItem(message);
+    PayloadModel *payloads = tx->payloadListModel();
+    QVERIFY(payloads->setData(payloads->index(0), true, option));
+    b.device.script().setAnswer(Cmd::TX, { "+OK" });
+    b.takeRequests();
+    QSignalSpy errors(tx, &TxManager::txErrorOccured);
+
+    tx->start(1);
+    if (!lines.isEmpty())
+        QTRY_VERIFY(b.device.requests().contains(lines.last()));
+    QCOMPARE(b.takeRequests(), lines);
+    QCOMPARE(errors.size(), lines.isEmpty() ? 1 : 0);
+    if (lines.isEmpty())
+        QVERIFY(errors.first().at(0).toString().startsWith("Payload P0 (" + message + ") is not correctly formatted."));
+    tx->stop();
+    QTest::qWait(20);
+    // Only the module's own scheduling empties its queue.
+    const bool flushed = profile == TxManager::PREPASS_ON_MODULE && !lines.isEmpty();
+    QCOMPARE(b.takeRequests(), flushed ? QStringList { "AT+TXFIFO=" } : QStringList());
+    QCOMPARE(payloads->getStatus(0), lines.isEmpty() ? Payload::ERROR : Payload::NONE);
+    // Still the payload's own, for a board that offers it.
+    QVERIFY(payloads->data(payloads->index(0), option).toBool());
 }
 
 QTEST_GUILESS_MAIN(TestTransmitCommands)

@@ -96,11 +96,16 @@ void TestVyxBoard::construction_data()
     QTest::addColumn<bool>("loraCompatible");
     QTest::addColumn<QString>("loraMinVersion");
     QTest::addColumn<bool>("hasSensors");
+    QTest::addColumn<bool>("payloadOptions");
 
-    QTest::newRow("VYX1") << VyxBoard::VYX1 << 9600 << 9 << Logger::VYX << true << false << QString() << false;
-    QTest::newRow("VYX2") << VyxBoard::VYX2 << 9600 << 19 << Logger::VYX << true << false << QString() << false;
-    QTest::newRow("MOX") << VyxBoard::MOX << 9600 << 17 << Logger::VYX << true << false << QString() << false;
-    QTest::newRow("ROAMLET") << VyxBoard::ROAMLET << 115200 << 24 << Logger::RLT << false << true << "1.4" << true;
+    QTest::newRow("VYX1") << VyxBoard::VYX1 << 9600 << 9 << Logger::VYX << true << false << QString() << false
+                          << false;
+    QTest::newRow("VYX2") << VyxBoard::VYX2 << 9600 << 19 << Logger::VYX << true << false << QString() << false
+                          << true;
+    QTest::newRow("MOX") << VyxBoard::MOX << 9600 << 17 << Logger::VYX << true << false << QString() << false
+                         << false;
+    QTest::newRow("ROAMLET") << VyxBoard::ROAMLET << 115200 << 24 << Logger::RLT << false << true << "1.4" << true
+                             << false;
 }
 
 void TestVyxBoard::construction()
@@ -113,6 +118,7 @@ void TestVyxBoard::construction()
     QFETCH(bool, loraCompatible);
     QFETCH(QString, loraMinVersion);
     QFETCH(bool, hasSensors);
+    QFETCH(bool, payloadOptions);
 
     QCOMPARE(BoardFactory::defaultBaudRate(module), defaultBaudRate);
 
@@ -137,6 +143,7 @@ void TestVyxBoard::construction()
     QCOMPARE(board->loraMinVersion(), loraMinVersion);
     QCOMPARE(board->loraStackIntegrated(), false);
     QCOMPARE(board->sensorListModel() != nullptr, hasSensors);
+    QCOMPARE(board->offersPayloadOptions(), payloadOptions);
 
     // The manager sets type and port; the device fills in the rest.
     QCOMPARE(board->module(), VyxBoard::NA);

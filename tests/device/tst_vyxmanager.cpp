@@ -41,7 +41,8 @@ namespace {
 using GoAway = std::function<void()>;
 // Arranges for the manager to go while an operation waits.
 using Arrangement = std::function<void(ManagerBench &, const GoAway &)>;
-// What the user or the program does then; it returns once the manager has gone.
+// What the user or the program does then; it returns once the manager has
+// gone, or has ended its connection.
 using Operation = std::function<void(ManagerBench &)>;
 
 // The manager goes this long after the device received the command's first
@@ -91,6 +92,18 @@ Arrangement after(int milliseconds, const std::function<void(ManagerBench &)> &b
     };
 }
 
+// Starts the bench for an operation that waits, with an orbit-data service
+// that never answers, connected first when `connectFirst`.
+bool startForWaiting(ManagerBench &b, HttpTestServer &server, bool connectFirst)
+{
+    if (!server.listen())
+        return false;
+    server.setSilent(true);
+    QSettings(QStringLiteral("config.ini"), QSettings::IniFormat)
+            .setValue(QStringLiteral("Prepass/aopWebRequestUrl"), server.url(QStringLiteral("/aop")).toString());
+    return b.start() && (!connectFirst || b.connect());
+}
+
 // One payload to send with the acknowledgement, which the module accepts
 // (its report comes later, or never).
 void composeAcknowledgedPayload(ManagerBench &b, TxManager::Profile profile)
@@ -115,8 +128,11 @@ void runSequence(ManagerBench &b)
 // minute: after its transmission the sequence waits for the report.
 void enterLastPass(ManagerBench &b)
 {
-    composeAcknowledgedPayload(b, TxManager::PREPASS);
     TxManager *tx = b.manager->tx();
+    tx->setSelectedProfile(TxManager::PREPASS);
+    // 8 bytes, an LDA2 size of their own: the profile sends no option.
+    tx->addPayloadItem(QStringLiteral("0A0B0C0D0E0F0A0B"));
+    b.device.script().setAnswer(Cmd::TX, { "+OK" });
     tx->importPrepassData(b.env.writePassFile({ { b.env.now.addSecs(-60), QTime(0, 1, 50) } }));
     QMetaObject::invokeMethod(tx, "onUtcTimeRefreshOver", Qt::DirectConnection); // the pass is in progress
     QCOMPARE(tx->nextPassIdx(), qulonglong(1));
@@ -201,6 +217,8 @@ private slots:
     void disconnectInsideDownloadLoop();
     void deletedWhileWaiting_data();
     void deletedWhileWaiting();
+    void shutDownWhileWaiting_data();
+    void shutDownWhileWaiting();
     void nothingHappensWithoutBoard();
     void customCommand();
     void customCommandWaitsLong();
@@ -561,7 +579,7 @@ void TestVyxManager::deletedWhileWaiting_data()
         tx->addPayloadItem(QStringLiteral("0A0B0C0D0E0F0A0B"));
         tx->start(1);
     });
-    row("transmit queue flush", M::MOX, silentAt(Cmd::TXFIFO, runSequence),
+    row("transmit queue flush", M::VYX2, silentAt(Cmd::TXFIFO, runSequence),
         [](ManagerBench &b) { b.manager->tx()->stop(); });
     row("module-scheduled start", M::VYX2,
         silentAt(Cmd::TXFIFO, [](ManagerBench &b) { composeAcknowledgedPayload(b, TxManager::PREPASS_ON_MODULE); }),
@@ -570,7 +588,7 @@ void TestVyxManager::deletedWhileWaiting_data()
         [](ManagerBench &b) { b.manager->tx()->start(1); });
     row("flush after the device's assertion", M::VYX2, silentAt(Cmd::TXFIFO, runSequence), [](ManagerBench &b) {
         b.device.device().sendLine(QStringLiteral("+ASSERT=radio.c:214 pll lock"));
-        QTRY_VERIFY(!b.manager);
+        QTRY_VERIFY(!b.manager || !b.manager->board());
     });
     row("disconnection awaiting a report", M::VYX2,
         after(100, [](ManagerBench &b) { b.manager->tx()->setAckPending(true); }),
@@ -585,14 +603,8 @@ void TestVyxManager::deletedWhileWaiting()
     QFETCH(Operation, operation);
 
     ManagerBench b(module);
-    HttpTestServer server; // the orbit-data service never answers
-    QVERIFY(server.listen());
-    server.setSilent(true);
-    QSettings(QStringLiteral("config.ini"), QSettings::IniFormat)
-            .setValue(QStringLiteral("Prepass/aopWebRequestUrl"), server.url(QStringLiteral("/aop")).toString());
-    QVERIFY(b.start());
-    if (connectFirst)
-        QVERIFY(b.connect());
+    HttpTestServer server;
+    QVERIFY(startForWaiting(b, server, connectFirst));
     arrangement(b, [&b] { b.manager.reset(); });
     // A wait that outlives its manager would never return.
     QTimer watchdog;
@@ -603,6 +615,65 @@ void TestVyxManager::deletedWhileWaiting()
     // then: every wait ends, and nothing of the manager is touched after.
     operation(b);
     QVERIFY(!b.manager);
+}
+
+void TestVyxManager::shutDownWhileWaiting_data()
+{
+    deletedWhileWaiting_data();
+    // Not a wait of its own: the confirmation's timer runs in the event loop.
+    QTest::newRow("upload awaiting its confirmation")
+            << VyxBoard::ROAMLET << true
+            << afterRequest(Cmd::RST, 100, [](ManagerBench &b) { b.device.setResetDelay(60000); })
+            << Operation([](ManagerBench &b) {
+                   b.manager->uploadConfig();
+                   QVERIFY(b.manager->processingData());
+                   QTRY_VERIFY(!b.manager || !b.manager->board());
+               });
+}
+
+// The program ends (its window closes) while an operation waits: every wait
+// ends at once, nothing more is sent, the connection ends and the settings
+// are saved.
+void TestVyxManager::shutDownWhileWaiting()
+{
+    QFETCH(VyxBoard::Module, module);
+    QFETCH(bool, connectFirst);
+    QFETCH(Arrangement, arrangement);
+    QFETCH(Operation, operation);
+
+    ManagerBench b(module);
+    HttpTestServer server;
+    QVERIFY(startForWaiting(b, server, connectFirst));
+    const QString savedKey = QStringLiteral("Tx/profile");
+    QSettings().remove(savedKey);
+    // A wait still going when it fires ends as the manager goes. From the
+    // end of the program on, it allows far less than the waits to be ended:
+    // a sleeping board's has no end, the awaited report's takes 6 seconds,
+    // the upload confirmation's 30.
+    QTimer watchdog;
+    watchdog.callOnTimeout([&b] { b.manager.reset(); });
+    watchdog.start(30000);
+    qsizetype requestsAtShutDown = -1;
+    QSignalSpy disconnections(b.manager.get(), &VyxManager::disconnected);
+    arrangement(b, [&b, &requestsAtShutDown, &watchdog] {
+        requestsAtShutDown = b.device.requests().size();
+        watchdog.start(5000);
+        b.manager->shutDown();
+    });
+
+    operation(b);
+    QVERIFY2(b.manager, "A wait went on after the program had ended");
+    QVERIFY(requestsAtShutDown >= 0);
+    QCOMPARE(b.device.requests().size(), requestsAtShutDown);
+    QVERIFY(!b.manager->board());
+    // A disconnection that was waiting when the program ended announces its end too.
+    QVERIFY(!disconnections.isEmpty());
+    QVERIFY(!b.manager->tx()->sequenceRunning());
+    QVERIFY(!b.manager->tx()->ackPending());
+    QVERIFY(!b.manager->processingData());
+    QVERIFY(QSettings().contains(savedKey));
+    QSerialPort second(b.device.portName());
+    QVERIFY2(second.open(QIODevice::ReadWrite), qPrintable(second.errorString()));
 }
 
 void TestVyxManager::nothingHappensWithoutBoard()

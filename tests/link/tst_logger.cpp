@@ -188,20 +188,32 @@ void TestLogger::exportLogs()
 void TestLogger::exportToAwkwardPaths_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::newRow("blank") << "my logs.txt";
-    QTest::newRow("hash") << "log#1.txt";
-    QTest::newRow("percent") << "100%.txt";
-    QTest::newRow("non-ascii") << QStringLiteral("journal-\u00e9t\u00e9.txt");
+    QTest::addColumn<bool>("plainPath"); // as a name typed into the save dialog comes, else a file URL
+
+    const QList<std::pair<const char *, QString>> names {
+        { "blank", QStringLiteral("my logs.txt") },
+        { "hash", QStringLiteral("log#1.txt") },
+        { "percent", QStringLiteral("100%.txt") },
+        { "escape", QStringLiteral("log%41.txt") },
+        { "question mark", QStringLiteral("log?.txt") },
+        { "non-ascii", QStringLiteral("journal-\u00e9t\u00e9.txt") },
+    };
+    for (const auto &[row, name] : names) {
+        QTest::newRow(row) << name << false;
+        QTest::addRow("%s, plain path", row) << name << true;
+    }
 }
 
 void TestLogger::exportToAwkwardPaths()
 {
     QFETCH(QString, name);
+    QFETCH(bool, plainPath);
 
     QTemporaryDir dir;
     const QString path = dir.filePath(name);
-    QVERIFY(m_logger->exportLogsToFile(QUrl::fromLocalFile(path).toString(), QStringLiteral("x"), false));
-    QVERIFY(QFile::exists(path));
+    QVERIFY(m_logger->exportLogsToFile(plainPath ? path : QUrl::fromLocalFile(path).toString(), QStringLiteral("x"),
+                                       false));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList { name });
 }
 
 void TestLogger::exportFailureIsReported_data()
@@ -210,6 +222,7 @@ void TestLogger::exportFailureIsReported_data()
 
     QTest::newRow("missing directory") << QUrl::fromLocalFile("/nonexistent-vyx-dir/log.txt").toString();
     QTest::newRow("not a file url") << "https://example.invalid/log.txt";
+    QTest::newRow("relative path") << "log.txt";
     QTest::newRow("empty") << "";
     QTest::newRow("full device") << QUrl::fromLocalFile("/dev/full").toString();
 }

@@ -2,6 +2,7 @@
 #include "constants.h"
 #include "utils.h"
 
+#include <QUrl>
 #include <QtTest>
 
 class TestUtils : public QObject
@@ -22,6 +23,8 @@ private slots:
     void formatFixed();
     void utcFromString_data();
     void utcFromString();
+    void localFilePath_data();
+    void localFilePath();
 };
 
 void TestUtils::stringToEnum_data()
@@ -194,6 +197,49 @@ void TestUtils::utcFromString()
         QCOMPARE(parsed, utc);
         QCOMPARE(parsed.offsetFromUtc(), 0);
     }
+}
+
+void TestUtils::localFilePath_data()
+{
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("path");
+
+    // Names as typed into a save dialog, which hands them over as plain
+    // paths, and the file URLs of the same files, as its list gives them.
+    const QList<std::pair<const char *, QString>> files {
+        { "blank", QStringLiteral("/tmp/vyx/my file.txt") },
+        { "accent", QStringLiteral("/tmp/vyx/\u00e9t\u00e9.txt") },
+        { "#", QStringLiteral("/tmp/vyx/a#b.txt") },
+        { "%", QStringLiteral("/tmp/vyx/100%.txt") },
+        { "%41", QStringLiteral("/tmp/vyx/a%41b.txt") },
+        { "?", QStringLiteral("/tmp/vyx/what?.txt") },
+    };
+    for (const auto &[name, file] : files) {
+        const QUrl url = QUrl::fromLocalFile(file);
+        QTest::addRow("typed, %s", name) << file << file;
+        QTest::addRow("URL, %s", name) << url.toString() << file;
+        QTest::addRow("encoded URL, %s", name) << url.toString(QUrl::FullyEncoded) << file;
+    }
+
+    QTest::newRow("URL of an escape") << "file:///tmp/vyx/a%2541b.txt" << "/tmp/vyx/a%41b.txt";
+    QTest::newRow("URL with a blank") << "file:///tmp/vyx/my file.txt" << "/tmp/vyx/my file.txt";
+    QTest::newRow("URL with its fragment") << "file:///tmp/vyx/a#b.txt" << "/tmp/vyx/a";
+    QTest::newRow("URL with its query") << "file:///tmp/vyx/what?.txt" << "/tmp/vyx/what";
+    QTest::newRow("URL without authority") << "file:/tmp/vyx/x.txt" << "/tmp/vyx/x.txt";
+    QTest::newRow("scheme in capitals") << "FILE:///tmp/vyx/x.txt" << "/tmp/vyx/x.txt";
+
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("name only") << "x.txt" << "";
+    QTest::newRow("relative path") << "vyx/x.txt" << "";
+    QTest::newRow("web URL") << "http://127.0.0.1/x.txt" << "";
+    QTest::newRow("resource URL") << "qrc:/x.txt" << "";
+}
+
+void TestUtils::localFilePath()
+{
+    QFETCH(QString, given);
+    QFETCH(QString, path);
+    QCOMPARE(Utils::localFilePath(given), path);
 }
 
 QTEST_GUILESS_MAIN(TestUtils)

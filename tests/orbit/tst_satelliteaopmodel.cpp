@@ -207,6 +207,7 @@ void TestSatelliteAopModel::parseAopData()
     QCOMPARE(dateChanged.size(), ok ? 1 : 0);
     const QString dateText = creationDate.isValid() ? creationDate.toString(Qt::TextDate) : QString();
     QCOMPARE(m_model->creationDate(), dateText + " (UTC)");
+    QCOMPARE(m_model->creationDateKnown(), creationDate.isValid());
     // The document never marks a satellite as supported by the module.
     QVERIFY(m_model->moduleIdents().isEmpty());
 }
@@ -279,6 +280,7 @@ void TestSatelliteAopModel::lookups()
     QCOMPARE(m_model->getDownlinkCapability("NA"), QStringLiteral("ON"));
     QCOMPARE(m_model->getDownlinkCapability("sat-b"), QStringLiteral("NA"));
     QCOMPARE(SatelliteAopModel().creationDate(), QStringLiteral(" (UTC)"));
+    QVERIFY(!SatelliteAopModel().creationDateKnown());
 }
 
 void TestSatelliteAopModel::rowsStayWithinAnEightBitIndex()

@@ -7,8 +7,10 @@
 
 // An orbit-data document as the web service sends it, of satellites with
 // these names and the identifiers A, B, ...; the one at `downlinkOff` (none
-// by default) has its downlink transmitter off.
-inline QByteArray orbitDocument(const QStringList &names, int downlinkOff = -1)
+// by default) has its downlink transmitter off. The document was made at
+// `creationDate`, in the service's form (yyyy-MM-dd_hh:mm:ss, UTC).
+inline QByteArray orbitDocument(const QStringList &names, int downlinkOff = -1,
+                                const QString &creationDate = QStringLiteral("2023-03-03_12:00:00"))
 {
     QStringList satellites;
     for (int i = 0; i < names.size(); ++i) {
@@ -21,7 +23,7 @@ inline QByteArray orbitDocument(const QStringList &names, int downlinkOff = -1)
                      "orbitalPeriod": 100.9 } })")
                               .arg(names.at(i), QChar('A' + i), downlink);
     }
-    return QStringLiteral(R"({ "creationDate": "2023-03-03_12:00:00", "satellitesInformation": [ %1 ] })")
-            .arg(satellites.join(','))
+    return QStringLiteral(R"({ "creationDate": "%1", "satellitesInformation": [ %2 ] })")
+            .arg(creationDate, satellites.join(','))
             .toUtf8();
 }

@@ -32,6 +32,7 @@ private slots:
     void writtenStatusIsAnnouncedThenRederived_data();
     void writtenStatusIsAnnouncedThenRederived();
     void allowedSizeRechecksEveryRow();
+    void optionsNotOfferedCountInNoCheck();
     void rowsOutsideTheList();
     void remove();
 
@@ -337,6 +338,51 @@ void TestPayloadModel::allowedSizeRechecksEveryRow()
     QCOMPARE(signalLog, QStringList({ "checked(0,1)", "checked(1,1)", "checked(2,1)" }));
     for (quint8 row = 0; row < 3; ++row)
         QCOMPARE(m_model->getStatus(row), Payload::NONE);
+}
+
+// Options that are not offered stay with each payload, but neither count in
+// its check nor go with it; offered again, they count again.
+void TestPayloadModel::optionsNotOfferedCountInNoCheck()
+{
+    m_modulation->setModulation(ModulationModel::LDA2);
+    m_model->addItem(QStringLiteral("0A0B"), 4);
+    m_model->addItem(QStringLiteral("0A0B0C0D"), 4);
+    m_model->addItem(QStringLiteral("0A0B0C0D"), 4);
+    QVERIFY(m_model->setData(m_model->index(0), true, PayloadModel::OptionAckRole));
+    QVERIFY(m_model->setData(m_model->index(1), true, PayloadModel::OptionMailRole));
+    QVERIFY(m_model->setData(m_model->index(2), true, PayloadModel::OptionImportantRole));
+    QVERIFY(m_model->optionsOffered());
+    const QList<Payload::Status> offered { Payload::NONE, Payload::ERROR, Payload::NONE };
+    const auto statuses = [this] {
+        QList<Payload::Status> list;
+        for (quint8 row = 0; row < m_model->rowCount(); ++row)
+            list << m_model->getStatus(row);
+        return list;
+    };
+    QCOMPARE(statuses(), offered);
+
+    QSignalSpy changed(m_model.get(), &PayloadModel::optionsOfferedChanged);
+    QCOMPARE(record([this] { m_model->setOptionsOffered(false); }),
+             QStringList({ "checked(0,0)", "checked(1,1)", "checked(2,1)" }));
+    QCOMPARE(changed.size(), 1);
+    QVERIFY(!m_model->optionsOffered());
+    QCOMPARE(statuses(), (QList<Payload::Status> { Payload::ERROR, Payload::NONE, Payload::NONE }));
+    QVERIFY(!m_model->checkPayload(quint8(0)));
+    QVERIFY(m_model->checkPayload(quint8(1)));
+    // Kept, and shown as kept; only what is sent loses them.
+    QVERIFY(m_model->getOptions(0).optionAck);
+    QVERIFY(m_model->data(m_model->index(1), PayloadModel::OptionMailRole).toBool());
+    QCOMPARE(m_model->sentOptions(0), Payload::Options());
+    QCOMPARE(m_model->sentOptions(1), Payload::Options());
+    QVERIFY(m_model->sentOptions(2).optionImportant);
+
+    QCOMPARE(record([this] { m_model->setOptionsOffered(false); }), QStringList());
+    QCOMPARE(changed.size(), 1);
+    m_model->setOptionsOffered(true);
+    QCOMPARE(changed.size(), 2);
+    QCOMPARE(statuses(), offered);
+    QVERIFY(m_model->sentOptions(0).optionAck);
+    QVERIFY(m_model->sentOptions(1).optionMail);
 }
 
 void TestPayloadModel::rowsOutsideTheList()

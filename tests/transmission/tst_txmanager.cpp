@@ -35,6 +35,8 @@ private slots:
     void selectProfile_data();
     void selectProfile();
     void periodicRedundancyFollowsProfile();
+    void payloadOptionsOffered_data();
+    void payloadOptionsOffered();
     void addPayloadItem_data();
     void addPayloadItem();
     void importRadioConfFile_data();
@@ -512,6 +514,59 @@ void TestTxManager::periodicRedundancyFollowsProfile()
     tx->periodicProfile()->setRedundancy(9);
     QCOMPARE(int(tx->payloadListModel()->getRedundancy(0)), 9);
     QCOMPARE(int(tx->payloadListModel()->getRedundancy(1)), 9);
+}
+
+void TestTxManager::payloadOptionsOffered_data()
+{
+    QTest::addColumn<bool>("board"); // the connected board offers them
+    QTest::addColumn<int>("profile");
+    QTest::addColumn<bool>("offered");
+
+    QTest::newRow("board, periodic") << true << int(TxManager::PERIODIC) << true;
+    QTest::newRow("board, module scheduling") << true << int(TxManager::PREPASS_ON_MODULE) << true;
+    QTest::newRow("board, pre-pass") << true << int(TxManager::PREPASS) << false;
+    QTest::newRow("no board, periodic") << false << int(TxManager::PERIODIC) << false;
+    QTest::newRow("no board, module scheduling") << false << int(TxManager::PREPASS_ON_MODULE) << false;
+}
+
+// The acknowledgement and downlink options are in force on a board that
+// offers them, outside the pre-pass profile: only then do they count in the
+// size check and reach the module, whatever the payloads hold.
+void TestTxManager::payloadOptionsOffered()
+{
+    QFETCH(bool, board);
+    QFETCH(int, profile);
+    QFETCH(bool, offered);
+
+    TxManager *tx = m_bench->makeTx();
+    PayloadModel *payloads = tx->payloadListModel();
+    QVERIFY(!payloads->optionsOffered()); // no board yet
+    tx->setBoardOffersPayloadOptions(board);
+    tx->setSelectedProfile(TxManager::Profile(profile));
+    QCOMPARE(payloads->optionsOffered(), offered);
+    // The other way round gives the same.
+    tx->setSelectedProfile(TxManager::PERIODIC);
+    tx->setBoardOffersPayloadOptions(!board);
+    tx->setSelectedProfile(TxManager::Profile(profile));
+    tx->setBoardOffersPayloadOptions(board);
+    QCOMPARE(payloads->optionsOffered(), offered);
+
+    m_bench->addPayloads({ QStringLiteral("0A0B0C0D") });
+    QVERIFY(payloads->setData(payloads->index(0), true, PayloadModel::OptionAckRole));
+    // A pass in progress, for the pre-pass profile.
+    tx->importPrepassData(m_bench->writePassFile({ { m_bench->now.addSecs(-60), QTime(0, 10) } }));
+    m_bench->advanceSecs(1);
+    tx->start(1);
+    m_bench->runDeferredStep();
+    QVERIFY(!m_bench->txCalls.isEmpty());
+    for (const TxTestBench::TxCall &call : std::as_const(m_bench->txCalls))
+        QCOMPARE(call.options.optionAck, offered);
+    tx->stop();
+
+    // 4 bytes, and 2 for the acknowledgement when it counts: no LDA2 size.
+    tx->modulationModel()->setModulation(ModulationModel::LDA2);
+    QCOMPARE(payloads->getStatus(0), offered ? Payload::ERROR : Payload::NONE);
+    QVERIFY(payloads->getOptions(0).optionAck);
 }
 
 void TestTxManager::addPayloadItem_data()

@@ -248,6 +248,11 @@ QStringList BoardScript::answer(const QString &request) const
     return { errorLine(UnknownCommandError) };
 }
 
+bool BoardScript::reportsTransmissions() const
+{
+    return !m_hooks.contains(Cmd::TX) && m_setAnswers.value(Cmd::TX, { Acknowledged }) != QStringList { Acknowledged };
+}
+
 FakeDevice::Responder BoardScript::responder() const
 {
     return [this](const QString &request) { return answer(request); };

@@ -27,6 +27,9 @@ public:
 
     // The lines sent for one request line (trimmed); empty: nothing is sent.
     QStringList answer(const QString &request) const;
+    // Whether the answer to a transmission is the board's transmit report
+    // (VYX1, VYX2, MOX), not a hook's; the Roamlet only acknowledges it.
+    bool reportsTransmissions() const;
     // The command a request line names, -1 for no known command.
     static int commandOf(const QString &request);
     // For FakeDevice::setResponder; the script must outlive the device's use of it.

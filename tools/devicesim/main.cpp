@@ -1,13 +1,17 @@
 // Serves a simulated device on a pseudo-terminal, for trying the program by
 // hand: prints the port path to open, then answers until interrupted.
 //
-//   vyx-devicesim [--board VYX1|VYX2|MOX|ROAMLET] [--idle MS] [SCRIPT]
+//   vyx-devicesim [--board VYX1|VYX2|MOX|ROAMLET] [--idle MS] [--link PATH] [SCRIPT]
 //
 // --board answers as that board type does (a Roamlet starts asleep); without
 // it, requests outside the SCRIPT's rules draw the unknown-command error. SCRIPT holds one rule a line: the request,
 // a tab, then the answers separated by tabs, e.g. "AT+PING=?<TAB>+OK"; its
 // rules come before the board's answers. Lines starting with # are comments.
 // --idle puts a Roamlet to sleep after MS milliseconds without a request.
+// --link makes PATH a symbolic link to the pseudo-terminal, the port path to
+// open: each run gets a new terminal, the link keeps one path for them all.
+// It replaces a symbolic link left at PATH, refuses anything else there, and
+// goes when the simulator ends (also on Ctrl-C, a termination or a hang-up).
 //
 // Commands on standard input, one a line: "button" presses the Roamlet's
 // button, "sleep" puts it to sleep, "hangup" closes the device side; any other
@@ -15,6 +19,7 @@
 
 #include "boardscript.h"
 #include "fakedevice.h"
+#include "portlink.h"
 #include "simulatedboard.h"
 #include "utils.h"
 
@@ -24,12 +29,38 @@
 #include <QSocketNotifier>
 #include <QTextStream>
 
+#include <csignal>
 #include <memory>
 #include <unistd.h>
 
 namespace {
 
 using Rules = QList<QPair<QString, QStringList>>;
+
+// Written by the signal handler, read by the event loop.
+int signalPipe[2] = { -1, -1 };
+
+void onSignal(int)
+{
+    const char byte = 0;
+    [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
+}
+
+// Ctrl-C, a termination or the terminal's hang-up end the event loop, so that
+// the simulator ends as on any exit, its link removed.
+void quitOnSignals(QCoreApplication *app)
+{
+    if (::pipe(signalPipe) != 0)
+        return;
+    auto *notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, app);
+    QObject::connect(notifier, &QSocketNotifier::activated, app, &QCoreApplication::quit);
+    struct sigaction action = {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int number : { SIGINT, SIGTERM, SIGHUP })
+        ::sigaction(number, &action, nullptr);
+}
 
 bool readRules(const QString &path, Rules *rules)
 {
@@ -61,8 +92,12 @@ int main(int argc, char *argv[])
     const QCommandLineOption idleOption(QStringLiteral("idle"),
                                         QStringLiteral("A Roamlet sleeps after this many idle milliseconds."),
                                         QStringLiteral("MS"));
+    const QCommandLineOption linkOption(QStringLiteral("link"),
+                                        QStringLiteral("Make PATH a symbolic link to the pseudo-terminal, replacing one left there."),
+                                        QStringLiteral("PATH"));
     parser.addOption(boardOption);
     parser.addOption(idleOption);
+    parser.addOption(linkOption);
     parser.addPositionalArgument(QStringLiteral("script"), QStringLiteral("Request and answers, tab-separated."),
                                  QStringLiteral("[SCRIPT]"));
     parser.process(app);
@@ -92,6 +127,13 @@ int main(int argc, char *argv[])
         board.addReply(rule.first, rule.second);
     if (parser.isSet(idleOption))
         board.setIdleTimeout(parser.value(idleOption).toInt());
+    // Before the link: a signal from now on still ends in its removal.
+    quitOnSignals(&app);
+    PortLink link;
+    if (parser.isSet(linkOption) && !link.create(parser.value(linkOption), board.portName())) {
+        QTextStream(stderr) << link.errorString() << "\n";
+        return 1;
+    }
 
     QObject::connect(&board, &SimulatedBoard::requestReceived, [](const QString &request) {
         QTextStream(stdout) << "<< " << request << Qt::endl;
@@ -122,6 +164,6 @@ int main(int argc, char *argv[])
         }
     });
 
-    QTextStream(stdout) << board.portName() << Qt::endl;
+    QTextStream(stdout) << (parser.isSet(linkOption) ? parser.value(linkOption) : board.portName()) << Qt::endl;
     return app.exec();
 }

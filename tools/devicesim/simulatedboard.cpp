@@ -12,6 +12,9 @@ namespace {
 // other end before the line goes dead.
 constexpr int HangUpDelayMs = 20;
 
+// From a transmission's acknowledgement to its report.
+constexpr int TransmissionMs = 1000;
+
 } // namespace
 
 SimulatedBoard::SimulatedBoard(VyxBoard::Module board, QObject *parent)
@@ -143,6 +146,14 @@ void SimulatedBoard::onRequest(const QString &request)
         const qint64 last = m_outbox.isEmpty() ? m_clock.elapsed() : m_outbox.last().due;
         m_outbox.enqueue({ QByteArray(), last + HangUpDelayMs, true });
         sendDue();
+        return;
+    }
+    // A module takes a transmission at once and reports it once it is sent:
+    // the script's answer to it is that report. Other answers do not wait
+    // for it.
+    if (cmdId == AtCmdHandler::TX && !m_replies.contains(request) && m_script.reportsTransmissions()) {
+        queueLines({ QStringLiteral("+OK") }, delay);
+        QTimer::singleShot(delay + TransmissionMs, this, [this, lines] { queueLines(lines, 0); });
         return;
     }
     queueLines(lines, delay);

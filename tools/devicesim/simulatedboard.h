@@ -17,7 +17,9 @@ class QTimer;
 // and the Roamlet's sleep cycle: asleep at start (requests are not answered),
 // awake on a button press ("ROAMLET -- BUTTON PUSHED"), asleep again after
 // idling ("ROAMLET -- SLEEP"), and "ROAMLET -- PARAMETERS RESTORED" after a
-// reset. Answers go out in the order of their requests. It never echoes. For
+// reset. A module acknowledges a transmission at once and sends its transmit
+// report a second later, as once sent (the Roamlet only acknowledges it).
+// Answers go out in the order of their requests. It never echoes. For
 // fault injection it can also send its answers byte by byte and hang up in the
 // middle of an answer.
 class SimulatedBoard : public QObject

@@ -176,6 +176,10 @@ Item {
                         id: configuration
                         manager: VyxManager
                     }
+                    ConnectionPopups {
+                        manager: VyxManager
+                        popups: [importDialog, exportDialog]
+                    }
 
                     C.BusyIndicator {
                         objectName: "configBusyIndicator"

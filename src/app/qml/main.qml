@@ -33,8 +33,9 @@ T.ApplicationWindow {
     width: Settings.windowWidth
     height: Settings.windowHeight
 
+    // The program ends with this window.
     onClosing: {
-        VyxManager.saveSettings()
+        VyxManager.shutDown()
         Settings.windowHeight = height
         Settings.windowWidth = width
     }

@@ -6,8 +6,10 @@
 #include "vyxmanager.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMetaEnum>
+#include <QPointingDevice>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -22,6 +24,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 UiTestBench *UiTestBench::s_current = nullptr;
 
@@ -78,6 +81,56 @@ QList<QObject *> allObjects()
         }
     }
     return found;
+}
+
+// The first shown item under `root` (itself included) that `matches`.
+QQuickItem *findShown(QQuickItem *root, const std::function<bool(QQuickItem *)> &matches)
+{
+    if (!root || !root->isVisible())
+        return nullptr;
+    if (matches(root))
+        return root;
+    for (QQuickItem *child : root->childItems()) {
+        if (QQuickItem *found = findShown(child, matches))
+            return found;
+    }
+    return nullptr;
+}
+
+// The popup item of the Qt Quick file dialog that shows, null when none does.
+QQuickItem *shownFileDialogPopup()
+{
+    for (QObject *object : allObjects()) {
+        auto *list = qobject_cast<QQuickItem *>(object);
+        if (!list || list->objectName() != QLatin1String("fileDialogListView") || !UiTestBench::isShown(list))
+            continue;
+        QQuickItem *popup = list->parentItem();
+        while (popup && !popup->inherits("QQuickPopupItem"))
+            popup = popup->parentItem();
+        return popup;
+    }
+    return nullptr;
+}
+
+// The item a press went to: the grabbing item itself, or the item a grabbing
+// pointer handler belongs to.
+QQuickItem *pressedItem(QObject *grabber)
+{
+    if (auto *item = qobject_cast<QQuickItem *>(grabber))
+        return item;
+    return grabber ? grabber->property("parentItem").value<QQuickItem *>() : nullptr;
+}
+
+// An object as a failed click names it: its objectName, else its type and text.
+QString describe(QObject *object)
+{
+    if (!object)
+        return QStringLiteral("a deleted object");
+    if (!object->objectName().isEmpty())
+        return QLatin1Char('"') + object->objectName() + QLatin1Char('"');
+    const QString text = object->property("text").toString();
+    return QString::fromLatin1(object->metaObject()->className())
+            + (text.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(text));
 }
 
 } // namespace
@@ -273,14 +326,50 @@ bool UiTestBench::click(QQuickItem *item)
 {
     if (!item || !item->window() || !item->isVisible())
         return false;
+    QQuickWindow *window = item->window();
     const QPoint centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-    QTest::mouseClick(item->window(), Qt::LeftButton, Qt::NoModifier, centre);
-    return true;
+
+    // The press must go to the item, to one inside it, to one that holds it
+    // (a label lets it through to its delegate, a spin box takes it for its
+    // arrows, a pane for its disabled control), or to nothing at all. Any
+    // other item or pointer handler that grabs the mouse for it covers the
+    // item. Only this click's press counts, not those of the clicks that a
+    // blocking request it starts may make meanwhile.
+    const QString clicked = describe(item);
+    QStringList elsewhere;
+    std::optional<quint64> pressTime;
+    const QPointingDevice *mouse = QPointingDevice::primaryPointingDevice();
+    const QMetaObject::Connection grabs = connect(
+            mouse, &QPointingDevice::grabChanged, this,
+            [item, &elsewhere, &pressTime](QObject *grabber, QPointingDevice::GrabTransition transition,
+                                           const QPointerEvent *event) {
+                if (!event || event->type() != QEvent::MouseButtonPress)
+                    return;
+                if (!pressTime)
+                    pressTime = event->timestamp();
+                if (event->timestamp() != *pressTime
+                    || (transition != QPointingDevice::GrabExclusive && transition != QPointingDevice::GrabPassive))
+                    return;
+                QQuickItem *taker = pressedItem(grabber);
+                if (!taker || (taker != item && !item->isAncestorOf(taker) && !taker->isAncestorOf(item)))
+                    elsewhere.append(describe(grabber));
+            });
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre);
+    disconnect(grabs);
+    if (elsewhere.isEmpty())
+        return true;
+    std::fprintf(stderr, "click(%s) at (%d, %d): the press went to %s\n", qPrintable(clicked), centre.x(), centre.y(),
+                 qPrintable(elsewhere.join(QStringLiteral(", "))));
+    return false;
 }
 
 bool UiTestBench::typeText(const QString &objectName, const QString &text)
 {
-    QQuickItem *field = item(objectName);
+    return typeText(item(objectName), text);
+}
+
+bool UiTestBench::typeText(QQuickItem *field, const QString &text)
+{
     if (!click(field))
         return false;
     QTest::keyClick(field->window(), Qt::Key_A, Qt::ControlModifier);
@@ -339,6 +428,56 @@ bool UiTestBench::chooseInCombo(const QString &objectName, const QString &text)
             return combo->property("currentText").toString() == text;
     }
     return false;
+}
+
+bool UiTestBench::fillInFileDialog(const QString &dialogObjectName, const QString &file, FileEntry entry)
+{
+    QObject *dialog = object(dialogObjectName);
+    if (!dialog || !QTest::qWaitFor([dialog] { return isShown(dialog); }))
+        return false;
+    // The dialog draws itself as a popup of its window; only one shows at a time.
+    QQuickItem *popup = nullptr;
+    if (!QTest::qWaitFor([&popup] { return (popup = shownFileDialogPopup()) != nullptr; }))
+        return false;
+    QQuickItem *nameField = findShown(popup, [](QQuickItem *item) {
+        return item->objectName() == QLatin1String("fileNameTextField");
+    });
+    QQuickItem *folderBar = findShown(popup, [](QQuickItem *item) {
+        return item->inherits("QQuickFolderBreadcrumbBar");
+    });
+    auto *pathField = folderBar ? folderBar->property("textField").value<QQuickItem *>() : nullptr;
+    if (!pathField)
+        return false;
+
+    QWindow *window = popup->window();
+    const QString folder = dialog->property("currentFolder").toUrl().toLocalFile();
+    const QFileInfo target(QDir(folder), file);
+    const auto typePath = [&](const QString &path) {
+        QTest::keyClick(window, Qt::Key_L, Qt::ControlModifier);
+        if (!QTest::qWaitFor([pathField] { return isShown(pathField) && pathField->hasActiveFocus(); })
+            || !typeText(pathField, path))
+            return false;
+        QTest::keyClick(window, Qt::Key_Return);
+        return true;
+    };
+    const auto closed = [dialog] { return QTest::qWaitFor([dialog] { return !isShown(dialog); }); };
+
+    if (!nameField || entry == FileEntry::PathField)
+        return typePath(target.absoluteFilePath()) && closed();
+
+    if (QDir(target.absolutePath()) != QDir(folder)) {
+        const QUrl targetFolder = QUrl::fromLocalFile(target.absolutePath());
+        if (!typePath(target.absolutePath()) || !QTest::qWaitFor([dialog, &targetFolder] {
+                return dialog->property("currentFolder").toUrl() == targetFolder;
+            }))
+            return false;
+    }
+    if (!typeText(nameField, target.fileName()))
+        return false;
+    QTest::keyClick(window, Qt::Key_Return);
+    // The accept button reads Open in a save dialog too.
+    QQuickItem *buttons = findShown(popup, [](QQuickItem *item) { return item->inherits("QQuickDialogButtonBox"); });
+    return buttons && click(itemWithText(buttons, QStringLiteral("Open"))) && closed();
 }
 
 void UiTestBench::whileBlocked(const std::function<bool()> &condition, const std::function<void()> &action)

@@ -39,6 +39,14 @@
 //   (item(), object()); click(), typeText(), keyClick() and chooseInCombo()
 //   send mouse and key events to the window at the item's position, as a
 //   user would; no QML function is called and no property set.
+//   fillInFileDialog() types a file into Qt Quick's file dialog and accepts it.
+// - A click lands where the item is drawn, or fails: the press must go to
+//   the item, to an item inside it, or to one that holds it once the item
+//   lets the press through (a label to its delegate, a spin box's arrow to
+//   the spin box, a disabled control to its pane), or to nothing. A press
+//   that goes anywhere else (a sibling drawn over the item, a modal popup's
+//   overlay) makes click() print who took it and return false; the release
+//   follows all the same, as a user's would.
 // - connectBoard() starts a SimulatedBoard of the type on a pseudo-terminal,
 //   lists its path in serialPort.portListModel, chooses the type and the port
 //   and presses the real Connect button; a Roamlet is woken by its button
@@ -123,14 +131,32 @@ public:
     static bool isShown(QObject *object);
 
     // ---- Acting as a user ---------------------------------------------------
-    // A left click in the middle of the item (false: no such visible item).
+    // A left click in the middle of the item; false when there is no such
+    // visible item, or when something drawn over the item takes the press.
     bool click(const QString &objectName);
     bool click(QQuickItem *item);
     // Clicks into the field, selects its text and types `text` over it.
     bool typeText(const QString &objectName, const QString &text);
+    bool typeText(QQuickItem *field, const QString &text);
     void keyClick(int key);
     // Opens the combo box and clicks the entry showing `text`.
     bool chooseInCombo(const QString &objectName, const QString &text);
+    // Enters `file` in Qt Quick's own file dialog (the FileDialog with this
+    // objectName, opened by the test) and accepts it, as a user does, once the
+    // dialog shows; true once the dialog has closed. `file` is a full path, or
+    // a name in the folder the dialog shows.
+    // - NameField, in a save dialog: the dialog goes first to the folder of a
+    //   full path (typed into its path field, opened with Ctrl+L, and Return);
+    //   the name is typed into its "File name" field and committed with
+    //   Return (Qt's field takes it only then), and its accept button is
+    //   clicked (Qt labels it Open there too). The dialog hands the file over
+    //   as a plain path.
+    // - PathField, and any open dialog (it has no name field): the full path
+    //   is typed into the path field, and Return accepts it. The dialog hands
+    //   the file over as a file URL.
+    enum class FileEntry { NameField, PathField };
+    bool fillInFileDialog(const QString &dialogObjectName, const QString &file,
+                          FileEntry entry = FileEntry::NameField);
     // Runs `action` from the event loop once `condition` holds, also while a
     // click is inside a blocking request; for acting on what a request shows.
     void whileBlocked(const std::function<bool()> &condition, const std::function<void()> &action);

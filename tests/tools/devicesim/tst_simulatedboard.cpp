@@ -28,6 +28,8 @@ private slots:
     void multiLineAnswersArePaced_data();
     void multiLineAnswersArePaced();
     void exactRepliesComeFirst();
+    void transmissionsAreReportedOnceSent_data();
+    void transmissionsAreReportedOnceSent();
     void answersGoOutByteByByte();
     void hangsUpInTheMiddleOfAnAnswer_data();
     void hangsUpInTheMiddleOfAnAnswer();
@@ -207,6 +209,28 @@ void TestSimulatedBoard::exactRepliesComeFirst()
     m_board->addReply(QStringLiteral("AT+ID=?"), { "+ID=ab", "ROAMLET -- SLEEP" });
     QCOMPARE(ask("AT+ID=?\r\n"), (QStringList { "+ID=ab", "ROAMLET -- SLEEP" }));
     QCOMPARE(ask("AT+FW=?\r\n"), QStringList { "+FW=VYX1 FW 1.0.4" });
+}
+
+void TestSimulatedBoard::transmissionsAreReportedOnceSent_data()
+{
+    addBoardRows({ VyxBoard::VYX1, VyxBoard::VYX2, VyxBoard::MOX });
+}
+
+// Taken at once, reported once sent: the report is no answer of the request,
+// and the requests meanwhile do not wait for it.
+void TestSimulatedBoard::transmissionsAreReportedOnceSent()
+{
+    QFETCH(VyxBoard::Module, module);
+    open(module);
+
+    QCOMPARE(ask("AT+TX=0A0B0C0D\r\n"), QStringList { "+OK" });
+    QCOMPARE(ask("AT+PING=?\r\n"), QStringList { "+OK" });
+    m_lines->clear();
+    QTRY_COMPARE(received(), QStringList { "+TX=0,0A0B0C0D" });
+
+    // A hook answers for itself, report and all.
+    m_board->script().setAnswer(AtCmdHandler::TX, { "+TX=2,0A0B" });
+    QCOMPARE(ask("AT+TX=0A0B\r\n"), QStringList { "+TX=2,0A0B" });
 }
 
 void TestSimulatedBoard::answersGoOutByteByByte()

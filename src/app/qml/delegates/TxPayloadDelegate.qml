@@ -30,6 +30,9 @@ C.ItemDelegate {
 
     readonly property bool running: VyxManager.tx.sequenceRunning
     readonly property bool enableEditing: !running || index > payloadRow.ListView.view.currentIndex
+    // Options that are not offered (another board, the pre-pass profile) stay
+    // stored, but the row shows them off, as they are sent.
+    readonly property bool optionsOffered: VyxManager.tx.payloadListModel.optionsOffered
     readonly property string shownMessage: HexText.spaced(message)
 
     objectName: "txPayloadRow" + index
@@ -79,8 +82,8 @@ C.ItemDelegate {
                 textFormat: Text.StyledText
                 // An acknowledged transmission is sent until the satellite
                 // acknowledges it, whatever the redundancy.
-                text: !g_prepassProfileSelected && payloadRow.optionAck ? "<b>X/</b>?" // qmllint disable unqualified
-                                                                 : "<b>" + payloadRow.txCount + "</b>/" + payloadRow.redundancy
+                text: payloadRow.optionsOffered && payloadRow.optionAck ? "<b>X/</b>?"
+                                                                        : "<b>" + payloadRow.txCount + "</b>/" + payloadRow.redundancy
             }
             C.Label {
                 objectName: "txPayloadName" + payloadRow.index
@@ -133,9 +136,8 @@ C.ItemDelegate {
                 topPadding: 0
                 bottomPadding: 0
                 visible: g_vyx2ModuleSelected // qmllint disable unqualified
-                // The pre-pass profile sends no option: its payloads show none.
-                checked: payloadRow.optionAck && !g_prepassProfileSelected // qmllint disable unqualified
-                enabled: payloadRow.enableEditing && !g_prepassProfileSelected // qmllint disable unqualified
+                checked: payloadRow.optionAck && payloadRow.optionsOffered
+                enabled: payloadRow.enableEditing && payloadRow.optionsOffered
                 onToggled: editor.setAck(checked)
             }
             C.Switch {
@@ -143,8 +145,8 @@ C.ItemDelegate {
                 topPadding: 0
                 bottomPadding: 0
                 visible: g_vyx2ModuleSelected // qmllint disable unqualified
-                checked: payloadRow.optionMail && !g_prepassProfileSelected // qmllint disable unqualified
-                enabled: payloadRow.enableEditing && !g_prepassProfileSelected // qmllint disable unqualified
+                checked: payloadRow.optionMail && payloadRow.optionsOffered
+                enabled: payloadRow.enableEditing && payloadRow.optionsOffered
                 onToggled: editor.setMail(checked)
             }
             C.Switch {

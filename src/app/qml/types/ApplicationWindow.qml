@@ -75,8 +75,18 @@ C.ApplicationWindow {
         function onUserActionRequested() {
             wakeUpDialog.open()
         }
+        // Also when another window's Cancel ended the wait.
+        function onUserActionEnded() {
+            wakeUpDialog.close()
+        }
         function onBoardChanged() {
             window.followingBoard = true
+        }
+        // A field commits what is typed in it when it loses the focus: before
+        // the settings are saved, not once the window has gone.
+        function onShuttingDown() {
+            if (window.activeFocusItem)
+                window.activeFocusItem.focus = false
         }
         function onDisconnected() {
             wakeUpDialog.close()

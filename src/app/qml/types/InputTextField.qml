@@ -18,6 +18,17 @@ C.TextField {
     M.Material.accent: acceptableInput ? Style.color.ortanePink : Style.color.lightRed
     color: !enabled ? M.Material.hintTextColor : acceptableInput ? M.Material.foreground : Style.color.lightRed
 
+    // Not being edited, the field shows its text from the first character:
+    // the text scrolls to the cursor, which a new text puts at its end.
+    onActiveFocusChanged: {
+        if (!activeFocus)
+            cursorPosition = 0
+    }
+    onTextChanged: {
+        if (!activeFocus)
+            cursorPosition = 0
+    }
+
     C.ToolTip.visible: hovered && C.ToolTip.text.length > 0
     C.ToolTip.delay: 500
     C.ToolTip.timeout: 3000

@@ -27,6 +27,11 @@ ColumnLayout {
 
     clip: true
 
+    ConnectionPopups {
+        manager: VyxManager
+        popups: [exportDialog]
+    }
+
     RowLayout {
         objectName: "logViewHeader"
         Layout.fillWidth: true

@@ -74,6 +74,16 @@ ColumnLayout {
                 if (!powerSetButton.activeFocus)
                     currentIndex = Qt.binding(() => view.powerIndex)
             }
+
+            // Every report of the board's power shows it, also the same power
+            // reported again after a refused Set.
+            Connections {
+                target: VyxManager.board
+
+                function onTxPowerChanged() {
+                    powerCombo.currentIndex = Qt.binding(() => view.powerIndex)
+                }
+            }
         }
         T.GetButton {
             objectName: "txPowerGetButton"
@@ -101,11 +111,7 @@ ColumnLayout {
             Layout.leftMargin: 10
             C.ToolTip.text: qsTr("Enter any AT command")
             placeholderText: "AT+..."
-            // "AT+" and at least one more character, printable ASCII only: the
-            // line goes out as Latin-1 and must stay one request.
-            validator: RegularExpressionValidator {
-                regularExpression: /AT\+[\x20-\x7E]+/
-            }
+            validator: CommandValidator {}
             onAccepted: customCommand.send()
         }
         T.SetButton {

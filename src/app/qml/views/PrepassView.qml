@@ -59,6 +59,11 @@ ColumnLayout {
         model: VyxManager.tx.prepassProfile.satelliteAopModel
     }
 
+    ConnectionPopups {
+        manager: VyxManager
+        popups: [errorDialog, fileDialog]
+    }
+
     Connections {
         target: VyxManager.tx
 

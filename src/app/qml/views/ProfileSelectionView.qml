@@ -68,6 +68,11 @@ ColumnLayout {
         manager: VyxManager
     }
 
+    ConnectionPopups {
+        manager: VyxManager
+        popups: [profileHelp, modulationHelp, utcDialog, radioConfDialog]
+    }
+
     // A number field that writes its property only while its text is acceptable.
     component NumberField: T.InputTextField {
         signal valueEdited(int value)
@@ -652,7 +657,12 @@ ColumnLayout {
     // A LoRa identifier or key: its display with a copy button and a pencil,
     // or, while editing, a field with Set and Cancel. A secret value is
     // masked in the display and in the field; its copy button copies it.
-    component KeyRow: RowLayout {
+    // Each group is a row of its own, and a positioner's row, not a layout:
+    // once the keys grid has been laid out, it no longer takes note of a
+    // change inside a layout it holds, so the edit items would stay piled
+    // where the grid left them, and a display that grows (an App EUI set
+    // where there was none) would run under its buttons.
+    component KeyRow: Row {
         id: row
 
         required property string name
@@ -665,6 +675,8 @@ ColumnLayout {
 
         signal editingRequested(bool editing)
         signal valueSet(string value)
+
+        spacing: 5
 
         function startEditing() {
             field.text = value
@@ -687,61 +699,71 @@ ColumnLayout {
             editingRequested(false)
         }
 
-        T.TextEdit {
-            id: display
-            objectName: row.name + "Display"
+        Row {
             visible: !row.editing
-            text: row.shownValue
-        }
-        T.CopyToolButton {
-            objectName: row.name + "CopyButton"
-            visible: !row.editing
-            inputTextEdit: display
-            sourceText: row.value
-        }
-        T.ToolButton {
-            objectName: row.name + "EditButton"
-            visible: !row.editing
-            icon.source: "qrc:/images/pencil.svg"
-            C.ToolTip.text: row.editTooltip
-            onClicked: row.startEditing()
+            spacing: row.spacing
+
+            T.TextEdit {
+                id: display
+                objectName: row.name + "Display"
+                anchors.verticalCenter: parent.verticalCenter
+                text: row.shownValue
+            }
+            T.CopyToolButton {
+                objectName: row.name + "CopyButton"
+                anchors.verticalCenter: parent.verticalCenter
+                inputTextEdit: display
+                sourceText: row.value
+            }
+            T.ToolButton {
+                objectName: row.name + "EditButton"
+                anchors.verticalCenter: parent.verticalCenter
+                icon.source: "qrc:/images/pencil.svg"
+                C.ToolTip.text: row.editTooltip
+                onClicked: row.startEditing()
+            }
         }
 
-        T.InputTextField {
-            id: field
-            objectName: row.name + "Field"
+        Row {
             visible: row.editing
-            implicitWidth: 290
-            selectByMouse: true
-            echoMode: row.secret ? TextInput.Password : TextInput.Normal
-            Accessible.passwordEdit: row.secret
-            validator: RegularExpressionValidator {
-                regularExpression: row.pattern
+            spacing: row.spacing
+
+            T.InputTextField {
+                id: field
+                objectName: row.name + "Field"
+                anchors.verticalCenter: parent.verticalCenter
+                implicitWidth: 290
+                selectByMouse: true
+                echoMode: row.secret ? TextInput.Password : TextInput.Normal
+                Accessible.passwordEdit: row.secret
+                validator: RegularExpressionValidator {
+                    regularExpression: row.pattern
+                }
+                // Return on an empty field finishes no edit for the validator: seen here.
+                Keys.onReturnPressed: (event) => {
+                    row.finishEditing()
+                    event.accepted = false
+                }
+                Keys.onEnterPressed: (event) => {
+                    row.finishEditing()
+                    event.accepted = false
+                }
+                onActiveFocusChanged: if (!activeFocus) row.finishEditing()
             }
-            // Return on an empty field finishes no edit for the validator: seen here.
-            Keys.onReturnPressed: (event) => {
-                row.finishEditing()
-                event.accepted = false
+            T.SetButton {
+                objectName: row.name + "SetButton"
+                anchors.verticalCenter: parent.verticalCenter
+                enabled: field.acceptableInput
+                C.ToolTip.visible: false
+                onClicked: row.set()
             }
-            Keys.onEnterPressed: (event) => {
-                row.finishEditing()
-                event.accepted = false
+            T.ToolButton {
+                objectName: row.name + "CancelButton"
+                anchors.verticalCenter: parent.verticalCenter
+                icon.source: "qrc:/images/return.svg"
+                C.ToolTip.text: qsTr("Cancel")
+                onClicked: row.cancel()
             }
-            onActiveFocusChanged: if (!activeFocus) row.finishEditing()
-        }
-        T.SetButton {
-            objectName: row.name + "SetButton"
-            visible: row.editing
-            enabled: field.acceptableInput
-            C.ToolTip.visible: false
-            onClicked: row.set()
-        }
-        T.ToolButton {
-            objectName: row.name + "CancelButton"
-            visible: row.editing
-            icon.source: "qrc:/images/return.svg"
-            C.ToolTip.text: qsTr("Cancel")
-            onClicked: row.cancel()
         }
     }
 

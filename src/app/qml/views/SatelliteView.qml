@@ -39,7 +39,9 @@ GridLayout {
         C.Label {
             objectName: "satelliteUpdateDate"
             visible: tiles.count > 0
-            text: VyxManager.tx.prepassProfile.satelliteAopModel.creationDate
+            // Satellites read from the module alone come with no date.
+            text: VyxManager.tx.prepassProfile.satelliteAopModel.creationDateKnown
+                  ? VyxManager.tx.prepassProfile.satelliteAopModel.creationDate : "NA"
             textFormat: Text.PlainText
             font.pointSize: 10
         }

@@ -39,8 +39,12 @@ ColumnLayout {
         board: VyxManager.board
         tx: VyxManager.tx
         onGnssRequired: gnssWarning.open()
-        // The warning concerns the board it was opened for.
-        onBoardChanged: gnssWarning.close()
+    }
+
+    // The warning concerns the board it was opened for.
+    ConnectionPopups {
+        manager: VyxManager
+        popups: [gnssWarning]
     }
 
     RowLayout {

@@ -65,6 +65,11 @@ ColumnLayout {
 
     clip: true
 
+    ConnectionPopups {
+        manager: VyxManager
+        popups: [errorDialog]
+    }
+
     Connections {
         target: VyxManager.tx
 
@@ -123,7 +128,7 @@ ColumnLayout {
             Layout.rightMargin: 9
             text: qsTr("ACK")
             visible: g_vyx2ModuleSelected // qmllint disable unqualified
-            enabled: !g_prepassProfileSelected // qmllint disable unqualified
+            enabled: VyxManager.tx.payloadListModel.optionsOffered
             C.ToolTip.text: qsTr("Request the satellite acknowledgment")
         }
         T.ToolButton {
@@ -132,7 +137,7 @@ ColumnLayout {
             Layout.rightMargin: 9
             icon.source: "qrc:/images/mail.svg"
             visible: g_vyx2ModuleSelected // qmllint disable unqualified
-            enabled: !g_prepassProfileSelected // qmllint disable unqualified
+            enabled: VyxManager.tx.payloadListModel.optionsOffered
             C.ToolTip.text: qsTr("Check for any downlink message")
         }
         T.ToolButton {
