@@ -444,8 +444,8 @@ void TestDashboard::popupsCloseWhenTheBoardIsLost()
 
     // Gone with the board, before the user has read the serial error.
     m_bench->hangUp();
-    QObject *error = m_bench->object(QStringLiteral("serialErrorDialog"));
-    QTRY_VERIFY(UiTestBench::isShown(error));
+    QObject *error = m_bench->shownObject(QStringLiteral("serialErrorDialog"));
+    QVERIFY(error);
     QTRY_VERIFY(!open->property("visible").toBool());
     QVERIFY(m_bench->click(m_bench->itemWithText(error, QStringLiteral("OK"))));
     QTRY_VERIFY(!m_bench->manager()->board());
