@@ -29,12 +29,15 @@ private slots:
     void settingsPageReturnsToThePageItCameFrom();
     void disconnectionFromTheSettingsPage();
     void windowSizeIsKept();
+    void longIdentityElidesInTheTopBar_data();
+    void longIdentityElidesInTheTopBar();
     void connectionCompletesThePages();
 
 private:
     QString text(const QString &objectName) const;
     QString topBarState() const;
     bool flag(const char *name) const;
+    QRectF sceneRect(const QString &objectName) const;
 
     std::unique_ptr<UiTestBench> m_bench;
 };
@@ -66,6 +69,12 @@ QString TestMainWindow::topBarState() const
 bool TestMainWindow::flag(const char *name) const
 {
     return m_bench->window()->property(name).toBool();
+}
+
+QRectF TestMainWindow::sceneRect(const QString &objectName) const
+{
+    QQuickItem *item = m_bench->item(objectName);
+    return item ? item->mapRectToScene(QRectF(0, 0, item->width(), item->height())) : QRectF();
 }
 
 void TestMainWindow::startsWithoutBoard()
@@ -315,6 +324,54 @@ void TestMainWindow::windowSizeIsKept()
     QVERIFY(m_bench->start());
     QCOMPARE(m_bench->window()->width(), 1210);
     QCOMPARE(m_bench->window()->height(), 730);
+}
+
+void TestMainWindow::longIdentityElidesInTheTopBar_data()
+{
+    QTest::addColumn<QSize>("size");
+
+    QTest::newRow("smallest window") << QSize(1024, 700);
+    QTest::newRow("full HD") << QSize(1920, 1080);
+}
+
+// The identity pattern takes any number of digits: a device that reports a
+// very long one leaves the top bar's buttons in the window.
+void TestMainWindow::longIdentityElidesInTheTopBar()
+{
+    QFETCH(QSize, size);
+
+    SimulatedBoard *board = m_bench->connectBoard(VyxBoard::VYX2);
+    QVERIFY(board);
+    m_bench->window()->resize(size);
+    QTRY_COMPARE(m_bench->window()->size(), size);
+    const QString id = QStringLiteral("0123456789ABCDEF").repeated(13).left(200);
+    board->device().sendLine(QStringLiteral("+ID=") + id);
+    QTRY_VERIFY(text("boardIdLabel").contains(id));
+
+    const QRectF window(QPointF(0, 0), QSizeF(size));
+    QTRY_VERIFY(window.contains(sceneRect("disconnectButton")));
+    QVERIFY(window.contains(sceneRect("hwInfoButton")));
+    QVERIFY(sceneRect("boardIdLabel").right() <= sceneRect("boardAddrLabel").left());
+
+    // The identity elides; the board's name and port show whole.
+    QQuickItem *idLabel = m_bench->item(QStringLiteral("boardIdLabel"));
+    QVERIFY(idLabel->property("truncated").toBool());
+    QVERIFY(!m_bench->item(QStringLiteral("boardPortLabel"))->property("truncated").toBool());
+
+    // Its tooltip shows the whole text, as it is.
+    QObject *tip = m_bench->object(QStringLiteral("boardIdLabelToolTip"));
+    QVERIFY(tip);
+    QVERIFY(!UiTestBench::isShown(tip));
+    QTest::mouseMove(m_bench->window(), idLabel->mapToScene(QPointF(idLabel->width() / 2, idLabel->height() / 2)).toPoint());
+    QTRY_VERIFY(UiTestBench::isShown(tip));
+    QCOMPARE(tip->property("text").toString(), text("boardIdLabel"));
+    auto *content = tip->property("contentItem").value<QQuickItem *>();
+    QCOMPARE(content->property("text").toString(), text("boardIdLabel"));
+    QCOMPARE(content->property("textFormat").toInt(), int(Qt::PlainText));
+    QVERIFY(window.contains(content->mapRectToScene(QRectF(0, 0, content->width(), content->height()))));
+
+    // The on/off button still disconnects.
+    QVERIFY(m_bench->disconnectByTheTopBar());
 }
 
 // The pages are built in the background after the window shows; a board that
