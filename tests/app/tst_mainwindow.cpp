@@ -29,6 +29,8 @@ private slots:
     void settingsPageReturnsToThePageItCameFrom();
     void disconnectionFromTheSettingsPage();
     void windowSizeIsKept();
+    void windowIsNeverSmallerThanItsMinimum_data();
+    void windowIsNeverSmallerThanItsMinimum();
     void longIdentityElidesInTheTopBar_data();
     void longIdentityElidesInTheTopBar();
     void connectionCompletesThePages();
@@ -324,6 +326,32 @@ void TestMainWindow::windowSizeIsKept()
     QVERIFY(m_bench->start());
     QCOMPARE(m_bench->window()->width(), 1210);
     QCOMPARE(m_bench->window()->height(), 730);
+}
+
+void TestMainWindow::windowIsNeverSmallerThanItsMinimum_data()
+{
+    QTest::addColumn<QSize>("stored");
+    QTest::addColumn<QSize>("shown");
+
+    QTest::newRow("smaller") << QSize(800, 500) << QSize(1024, 700);
+    QTest::newRow("too narrow") << QSize(640, 900) << QSize(1024, 900);
+    QTest::newRow("too low") << QSize(1400, 300) << QSize(1400, 700);
+    QTest::newRow("the minimum") << QSize(1024, 700) << QSize(1024, 700);
+}
+
+// The smallest window at which every control of each board's dashboard can be
+// reached: a stored size below it is not taken.
+void TestMainWindow::windowIsNeverSmallerThanItsMinimum()
+{
+    QFETCH(QSize, stored);
+    QFETCH(QSize, shown);
+
+    m_bench->stop();
+    m_bench->setSetting(QStringLiteral("windowWidth"), stored.width());
+    m_bench->setSetting(QStringLiteral("windowHeight"), stored.height());
+    QVERIFY(m_bench->start());
+    QCOMPARE(m_bench->window()->minimumSize(), QSize(1024, 700));
+    QCOMPARE(m_bench->window()->size(), shown);
 }
 
 void TestMainWindow::longIdentityElidesInTheTopBar_data()
