@@ -394,12 +394,8 @@ void TestLogFrame::frameScrolledBackStaysThroughAResize()
     auto *list = m_bench->item(QStringLiteral("logLines"));
 
     // The mouse wheel, three notches up.
-    const QPointF centre = list->mapToScene(QPointF(list->width() / 2, list->height() / 2));
-    for (int notch = 0; notch < 3; ++notch) {
-        QWheelEvent wheel(centre, list->window()->mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
-        QGuiApplication::sendEvent(list->window(), &wheel);
-    }
+    for (int notch = 0; notch < 3; ++notch)
+        QVERIFY(m_bench->turnWheel(list, QPoint(0, 120)));
     QTRY_VERIFY(!list->property("moving").toBool() && !list->property("atYEnd").toBool());
     const qreal contentY = list->property("contentY").toReal();
 
