@@ -30,6 +30,10 @@ private slots:
     void settingsPageReturnsToThePageItCameFrom();
     void disconnectionFromTheSettingsPage();
     void windowSizeIsKept();
+    void windowIsNeverSmallerThanItsMinimum_data();
+    void windowIsNeverSmallerThanItsMinimum();
+    void longIdentityElidesInTheTopBar_data();
+    void longIdentityElidesInTheTopBar();
     void connectionCompletesThePages();
     void restsWhileIdle_data();
     void restsWhileIdle();
@@ -39,6 +43,7 @@ private:
     int framesOverATick() const;
     QString topBarState() const;
     bool flag(const char *name) const;
+    QRectF sceneRect(const QString &objectName) const;
 
     std::unique_ptr<UiTestBench> m_bench;
 };
@@ -84,6 +89,12 @@ int TestMainWindow::framesOverATick() const
 bool TestMainWindow::flag(const char *name) const
 {
     return m_bench->window()->property(name).toBool();
+}
+
+QRectF TestMainWindow::sceneRect(const QString &objectName) const
+{
+    QQuickItem *item = m_bench->item(objectName);
+    return item ? item->mapRectToScene(QRectF(0, 0, item->width(), item->height())) : QRectF();
 }
 
 void TestMainWindow::startsWithoutBoard()
@@ -334,6 +345,80 @@ void TestMainWindow::windowSizeIsKept()
     QVERIFY(m_bench->start());
     QCOMPARE(m_bench->window()->width(), 1210);
     QCOMPARE(m_bench->window()->height(), 730);
+}
+
+void TestMainWindow::windowIsNeverSmallerThanItsMinimum_data()
+{
+    QTest::addColumn<QSize>("stored");
+    QTest::addColumn<QSize>("shown");
+
+    QTest::newRow("smaller") << QSize(800, 500) << QSize(1024, 700);
+    QTest::newRow("too narrow") << QSize(640, 900) << QSize(1024, 900);
+    QTest::newRow("too low") << QSize(1400, 300) << QSize(1400, 700);
+    QTest::newRow("the minimum") << QSize(1024, 700) << QSize(1024, 700);
+}
+
+// The smallest window at which every control of each board's dashboard can be
+// reached: a stored size below it is not taken.
+void TestMainWindow::windowIsNeverSmallerThanItsMinimum()
+{
+    QFETCH(QSize, stored);
+    QFETCH(QSize, shown);
+
+    m_bench->stop();
+    m_bench->setSetting(QStringLiteral("windowWidth"), stored.width());
+    m_bench->setSetting(QStringLiteral("windowHeight"), stored.height());
+    QVERIFY(m_bench->start());
+    QCOMPARE(m_bench->window()->minimumSize(), QSize(1024, 700));
+    QCOMPARE(m_bench->window()->size(), shown);
+}
+
+void TestMainWindow::longIdentityElidesInTheTopBar_data()
+{
+    QTest::addColumn<QSize>("size");
+
+    QTest::newRow("smallest window") << QSize(1024, 700);
+    QTest::newRow("full HD") << QSize(1920, 1080);
+}
+
+// The identity pattern takes any number of digits: a device that reports a
+// very long one leaves the top bar's buttons in the window.
+void TestMainWindow::longIdentityElidesInTheTopBar()
+{
+    QFETCH(QSize, size);
+
+    SimulatedBoard *board = m_bench->connectBoard(VyxBoard::VYX2);
+    QVERIFY(board);
+    m_bench->window()->resize(size);
+    QTRY_COMPARE(m_bench->window()->size(), size);
+    const QString id = QStringLiteral("0123456789ABCDEF").repeated(13).left(200);
+    board->device().sendLine(QStringLiteral("+ID=") + id);
+    QTRY_VERIFY(text("boardIdLabel").contains(id));
+
+    const QRectF window(QPointF(0, 0), QSizeF(size));
+    QTRY_VERIFY(window.contains(sceneRect("disconnectButton")));
+    QVERIFY(window.contains(sceneRect("hwInfoButton")));
+    QVERIFY(sceneRect("boardIdLabel").right() <= sceneRect("boardAddrLabel").left());
+
+    // The identity elides; the board's name and port show whole.
+    QQuickItem *idLabel = m_bench->item(QStringLiteral("boardIdLabel"));
+    QVERIFY(idLabel->property("truncated").toBool());
+    QVERIFY(!m_bench->item(QStringLiteral("boardPortLabel"))->property("truncated").toBool());
+
+    // Its tooltip shows the whole text, as it is.
+    QObject *tip = m_bench->object(QStringLiteral("boardIdLabelToolTip"));
+    QVERIFY(tip);
+    QVERIFY(!UiTestBench::isShown(tip));
+    QTest::mouseMove(m_bench->window(), idLabel->mapToScene(QPointF(idLabel->width() / 2, idLabel->height() / 2)).toPoint());
+    QTRY_VERIFY(UiTestBench::isShown(tip));
+    QCOMPARE(tip->property("text").toString(), text("boardIdLabel"));
+    auto *content = tip->property("contentItem").value<QQuickItem *>();
+    QCOMPARE(content->property("text").toString(), text("boardIdLabel"));
+    QCOMPARE(content->property("textFormat").toInt(), int(Qt::PlainText));
+    QVERIFY(window.contains(content->mapRectToScene(QRectF(0, 0, content->width(), content->height()))));
+
+    // The on/off button still disconnects.
+    QVERIFY(m_bench->disconnectByTheTopBar());
 }
 
 // The pages are built in the background after the window shows; a board that

@@ -381,6 +381,21 @@ bool UiTestBench::typeText(QQuickItem *field, const QString &text)
     return true;
 }
 
+bool UiTestBench::turnWheel(QQuickItem *item, const QPoint &angleDelta)
+{
+    if (!item || !item->window() || !item->isVisible())
+        return false;
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QWheelEvent wheel(centre, item->window()->mapToGlobal(centre), QPoint(), angleDelta, Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    // Later than the last click: a scroll area takes the time between them
+    // for the speed it glides at.
+    QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;
+    wheel.setTimestamp(ulong(QTest::lastMouseTimestamp));
+    QGuiApplication::sendEvent(item->window(), &wheel);
+    return true;
+}
+
 void UiTestBench::keyClick(int key)
 {
     if (QWindow *focused = QGuiApplication::focusWindow())

@@ -139,6 +139,10 @@ public:
     bool typeText(const QString &objectName, const QString &text);
     bool typeText(QQuickItem *field, const QString &text);
     void keyClick(int key);
+    // The mouse wheel turned over the middle of the item, by `angleDelta`
+    // (120 a notch; positive: up, or left), on the clock of the bench's other
+    // mouse events (false: no such visible item).
+    bool turnWheel(QQuickItem *item, const QPoint &angleDelta);
     // Opens the combo box and clicks the entry showing `text`.
     bool chooseInCombo(const QString &objectName, const QString &text);
     // Enters `file` in Qt Quick's own file dialog (the FileDialog with this
