@@ -125,17 +125,18 @@ void actInChild()
     user->setSetting(QStringLiteral("mode"), int(answerWait ? VyxManager::EXPERT : VyxManager::BASIC));
     QTimer::singleShot(0, user, [user, answerWait] {
         auto *window = qobject_cast<QQuickWindow *>(user->object(QStringLiteral("mainWindow")));
-        QObject *dialog = user->object(QStringLiteral("wakeUpDialog"));
         const auto fail = [] { QCoreApplication::exit(ChildUserFailed); };
-        if (!window || !dialog || !QTest::qWaitForWindowExposed(window)
+        if (!window || !QTest::qWaitForWindowExposed(window)
             || !user->click(answerWait ? QStringLiteral("boardRadioVYX2") : QStringLiteral("boardRadioROAMLET"))
             || !user->chooseInCombo(QStringLiteral("portCombo"), childPort))
             return fail();
         if (!answerWait) {
-            user->whileBlocked([dialog] { return UiTestBench::isShown(dialog); }, [window] {
-                sinceChildClose.start();
-                window->close();
-            });
+            // The dialog is made when it first opens.
+            user->whileBlocked([user] { return UiTestBench::isShown(user->object(QStringLiteral("wakeUpDialog"))); },
+                               [window] {
+                                   sinceChildClose.start();
+                                   window->close();
+                               });
             user->click(QStringLiteral("connectButton"));
             return;
         }
@@ -266,8 +267,9 @@ void TestClosing::closingDuringAWaitEndsTheProgram()
     // Set once the click is under way.
     bool clicking = false;
     QTemporaryDir passDir;
-    QObject *wakeUpDialog = m_bench->object(QStringLiteral("wakeUpDialog"));
-    std::function<bool()> waiting = [wakeUpDialog] { return UiTestBench::isShown(wakeUpDialog); };
+    std::function<bool()> waiting = [this] {
+        return UiTestBench::isShown(m_bench->object(QStringLiteral("wakeUpDialog")));
+    };
     if (wait == ConnectWakeUp) {
         board = m_bench->startBoard(VyxBoard::ROAMLET);
         QVERIFY(board);

@@ -400,7 +400,8 @@ ColumnLayout {
                             readOnly: true
                             enabled: false
                             color: view.M.Material.foreground
-                            text: VyxManager.tx.utcTime
+                            // Only while shown, as the dashboard's clock.
+                            text: visible ? VyxManager.tx.utcTime : ""
                         }
                         C.BusyIndicator {
                             id: utcBusy
