@@ -83,6 +83,10 @@ int TestMainWindow::framesOverATick() const
     frames.clear();
     if (!ticks.wait(5000))
         return -1;
+    // The frame a tick asks for may be drawn only after the tick's signal
+    // has come back here: give it the time to show up.
+    if (frames.isEmpty())
+        frames.wait(500);
     return int(frames.count());
 }
 
