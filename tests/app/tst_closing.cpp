@@ -315,9 +315,9 @@ void TestClosing::closingDuringAWaitEndsTheProgram()
         QVERIFY(m_bench->click(QStringLiteral("txStopButton")));
         QTRY_VERIFY(!tx()->sequenceRunning());
         QVERIFY(tx()->ackPending());
-        QObject *dialog = m_bench->object(QStringLiteral("disconnectDialog"));
         QVERIFY(m_bench->click(QStringLiteral("disconnectButton")));
-        QTRY_VERIFY(UiTestBench::isShown(dialog));
+        // The dialog is made when it first opens.
+        QTRY_VERIFY(UiTestBench::isShown(m_bench->object(QStringLiteral("disconnectDialog"))));
         // The disconnection waits up to 6 s for the report.
         waiting = [this, &clicking] { return clicking && m_bench->manager()->board() && tx()->ackPending(); };
         blockingClick = [this] { return m_bench->click(QStringLiteral("disconnectOkButton")); };
