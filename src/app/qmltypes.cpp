@@ -6,7 +6,7 @@
 
 VyxManager *VyxManagerForeign::create(QQmlEngine *engine, QJSEngine *)
 {
-    auto *manager = new VyxManager;
+    auto *manager = new VyxManager(nullptr, systemUtcNow, Startup::portListing(engine));
     manager->serialPort()->setExtraPorts(Startup::extraPorts(engine));
     return manager;
 }

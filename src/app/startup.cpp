@@ -15,9 +15,11 @@ void qml_register_types_com_ortane_qml();
 
 namespace {
 
-// Where start() leaves the extra ports for the singleton factory: on the
-// engine that creates the singleton, so that no global state is involved.
+// Where start() leaves the extra ports and the port listing for the
+// singleton factory: on the engine that creates the singleton, so that no
+// global state is involved.
 constexpr char ExtraPortsProperty[] = "_vyx_extraPorts";
+constexpr char PortListingProperty[] = "_vyx_portListing";
 
 void setApplicationIdentity()
 {
@@ -54,6 +56,11 @@ bool start(QQmlApplicationEngine &engine, const Options &options)
     static void (*volatile const moduleRegistration)() = &qml_register_types_com_ortane_qml;
     (void)moduleRegistration;
 
+    // The ports are listed on a worker thread while the main window loads,
+    // for the port list the VyxManager singleton builds as the window's first
+    // bindings create it.
+    engine.setProperty(PortListingProperty, QVariant::fromValue(PortListing::start()));
+
     setApplicationIdentity();
     registerQmlTypes();
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false\n*.warning=false\n*.critical=true"));
@@ -78,6 +85,11 @@ int run(int argc, char *argv[], const Options &options)
 QStringList extraPorts(const QObject *engine)
 {
     return engine ? engine->property(ExtraPortsProperty).toStringList() : QStringList();
+}
+
+PortListing portListing(const QObject *engine)
+{
+    return engine ? engine->property(PortListingProperty).value<PortListing>() : PortListing();
 }
 
 } // namespace Startup

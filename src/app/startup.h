@@ -1,5 +1,7 @@
 #pragma once
 
+#include "portlisting.h"
+
 #include <QStringList>
 #include <QUrl>
 
@@ -9,7 +11,8 @@ class QQmlApplicationEngine;
 // The program's start-up, in two steps so that tests can run it inside a
 // process that already has its application object:
 //
-//   Startup::start()  sets the application identity, registers the QML
+//   Startup::start()  starts listing the serial ports on a worker thread,
+//                     sets the application identity, registers the QML
 //                     singletons and enumerations, switches diagnostics down to
 //                     critical messages, publishes QT_VERSION and loads the main
 //                     QML file into the given engine;
@@ -36,16 +39,17 @@ inline constexpr char ExtraPortsVariable[] = "VYX_EXTRA_PORTS";
 // ports of VYX_EXTRA_PORTS, read once.
 Options optionsFromEnvironment();
 
-// Steps 3 to 8 of the start-up on an existing application object. True when
-// the engine holds a root object afterwards.
+// The port listing started, then steps 3 to 8 of the start-up, on an existing
+// application object. True when the engine holds a root object afterwards.
 bool start(QQmlApplicationEngine &engine, const Options &options);
 
 // The program: -1 when no main window was created, else the event loop's exit
 // code. The command line goes to the application object unchanged.
 int run(int argc, char *argv[], const Options &options);
 
-// The extra ports that start() handed to this engine, for the VyxManager the
-// engine creates.
+// The extra ports that start() handed to this engine, and the port listing it
+// started, for the VyxManager the engine creates.
 QStringList extraPorts(const QObject *engine);
+PortListing portListing(const QObject *engine);
 
 } // namespace Startup

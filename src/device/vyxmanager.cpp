@@ -35,9 +35,9 @@ qint32 resolveBaudRate(VyxBoard::Module module, const QString &choice)
 
 } // namespace
 
-VyxManager::VyxManager(QObject *parent, const UtcClock &clock)
+VyxManager::VyxManager(QObject *parent, const UtcClock &clock, const PortListing &ports)
     : QObject(parent)
-    , m_serialPort(new SerialPortManager(this))
+    , m_serialPort(new SerialPortManager(this, ports))
     , m_logger(new Logger(this))
 {
     m_logger->setClock(clock);

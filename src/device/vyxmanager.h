@@ -2,6 +2,7 @@
 
 #include "atcmdhandler.h"
 #include "payload.h"
+#include "portlisting.h"
 #include "utcclock.h"
 #include "vyxboard.h"
 
@@ -59,8 +60,10 @@ public:
     static constexpr quint16 LongTimeout = 15000;
 
     // `clock` gives the computer's UTC time (for the traffic log, the
-    // transmission engine and the answer dispatcher).
-    explicit VyxManager(QObject *parent = nullptr, const UtcClock &clock = systemUtcNow);
+    // transmission engine and the answer dispatcher); the serial link's port
+    // list starts with the names of `ports` (see SerialPortManager).
+    explicit VyxManager(QObject *parent = nullptr, const UtcClock &clock = systemUtcNow,
+                        const PortListing &ports = PortListing());
     ~VyxManager() override;
 
     SerialPortManager *serialPort() const;

@@ -2,7 +2,6 @@
 
 #include <QMetaEnum>
 #include <QPointer>
-#include <QSerialPortInfo>
 #include <QtDebug>
 
 #include <poll.h>
@@ -21,14 +20,14 @@ bool hasHungUp(int fd)
 
 } // namespace
 
-SerialPortManager::SerialPortManager(QObject *parent)
+SerialPortManager::SerialPortManager(QObject *parent, const PortListing &ports)
     : QObject(parent)
     , m_serialPort(new QSerialPort(this))
     , m_portListModel(new QStringListModel(this))
 {
     connect(m_serialPort, &QSerialPort::readyRead, this, &SerialPortManager::onDataRead);
     connect(m_serialPort, &QSerialPort::errorOccurred, this, &SerialPortManager::onSerialPortError);
-    enumerate();
+    showPorts(ports.names());
 }
 
 void SerialPortManager::setSettings(const SerialPortSettings &settings)
@@ -72,10 +71,13 @@ void SerialPortManager::write(const QByteArray &data)
 
 void SerialPortManager::enumerate()
 {
-    QStringList names;
-    const QList<QSerialPortInfo> ports = QSerialPortInfo::availablePorts();
-    for (const QSerialPortInfo &info : ports)
-        names.append(info.portName());
+    showPorts(PortListing::listNow());
+}
+
+void SerialPortManager::showPorts(const QStringList &systemPorts)
+{
+    m_systemPorts = systemPorts;
+    QStringList names = systemPorts;
     for (const QString &path : std::as_const(m_extraPorts)) {
         if (!names.contains(path))
             names.append(path);
@@ -92,11 +94,11 @@ void SerialPortManager::setExtraPorts(const QStringList &paths)
         if (!trimmed.isEmpty() && !extra.contains(trimmed))
             extra.append(trimmed);
     }
-    // Listing the ports again costs tens of milliseconds at every start.
     if (extra == m_extraPorts)
         return;
     m_extraPorts = extra;
-    enumerate();
+    // Not listed again: that costs tens of milliseconds, at every start.
+    showPorts(m_systemPorts);
 }
 
 QStringList SerialPortManager::extraPorts() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "linesplitter.h"
+#include "portlisting.h"
 #include "serialportsettings.h"
 
 #include <QObject>
@@ -18,7 +19,10 @@ class SerialPortManager : public QObject
     Q_PROPERTY(QStringListModel *portListModel READ portListModel NOTIFY portListModelChanged)
 
 public:
-    explicit SerialPortManager(QObject *parent = nullptr);
+    // The port list starts with the names of `ports`: those of a listing
+    // started earlier (waited for if it is not over yet), or, by default,
+    // the ports listed now.
+    explicit SerialPortManager(QObject *parent = nullptr, const PortListing &ports = PortListing());
 
     void setSettings(const SerialPortSettings &settings);
     // True when the port is open for reading and writing; false (nothing else
@@ -33,9 +37,9 @@ public:
 
     // Rebuilds the port list: the ports Qt finds, then the extra ports.
     Q_INVOKABLE void enumerate();
-    // Paths listed after Qt's ports at every enumerate() (Qt does not list
-    // pseudo-terminals, for instance); a path Qt lists already is not repeated.
-    // The list is rebuilt at once when the paths change.
+    // Paths listed after Qt's ports (Qt does not list pseudo-terminals, for
+    // instance); a path Qt lists already is not repeated. When the paths
+    // change the list is rebuilt at once, with Qt's ports as last listed.
     void setExtraPorts(const QStringList &paths);
     QStringList extraPorts() const;
 
@@ -55,9 +59,12 @@ private slots:
 
 private:
     void deliverLines();
+    // Shows Qt's ports, then the extra ports.
+    void showPorts(const QStringList &systemPorts);
 
     QSerialPort *m_serialPort;
     QStringListModel *m_portListModel;
+    QStringList m_systemPorts; // as Qt last listed them
     QStringList m_extraPorts;
     LineSplitter m_lineSplitter;
     // Complete lines read from the port and not yet handed out.

@@ -51,17 +51,18 @@ void actInChild()
     user->setSetting(QStringLiteral("firstVisit"), false);
     QTimer::singleShot(0, user, [user] {
         auto *window = qobject_cast<QQuickWindow *>(user->object(QStringLiteral("mainWindow")));
-        QObject *dialog = user->object(QStringLiteral("wakeUpDialog"));
-        if (!window || !dialog || !QTest::qWaitForWindowExposed(window)
+        if (!window || !QTest::qWaitForWindowExposed(window)
             || !user->click(QStringLiteral("boardRadioROAMLET"))
             || !user->chooseInCombo(QStringLiteral("portCombo"), childPort)) {
             QCoreApplication::exit(ChildUserFailed);
             return;
         }
-        user->whileBlocked([dialog] { return UiTestBench::isShown(dialog); }, [window] {
-            sinceChildClose.start();
-            window->close();
-        });
+        // The dialog is made when it first opens.
+        user->whileBlocked([user] { return UiTestBench::isShown(user->object(QStringLiteral("wakeUpDialog"))); },
+                           [window] {
+                               sinceChildClose.start();
+                               window->close();
+                           });
         user->click(QStringLiteral("connectButton"));
     });
 }
@@ -128,8 +129,9 @@ void TestClosing::closingDuringAWaitEndsTheProgram()
 
     SimulatedBoard *board = nullptr;
     std::function<bool()> blockingClick;
-    QObject *wakeUpDialog = m_bench->object(QStringLiteral("wakeUpDialog"));
-    std::function<bool()> waiting = [wakeUpDialog] { return UiTestBench::isShown(wakeUpDialog); };
+    std::function<bool()> waiting = [this] {
+        return UiTestBench::isShown(m_bench->object(QStringLiteral("wakeUpDialog")));
+    };
     if (wait == ConnectWakeUp) {
         board = m_bench->startBoard(VyxBoard::ROAMLET);
         QVERIFY(board);

@@ -57,8 +57,8 @@ bool TestConnectionPage::checked(const QString &objectName) const
 void TestConnectionPage::welcomeDialogGreetsTheFirstVisit()
 {
     QVERIFY(m_bench->start());
-    QObject *dialog = m_bench->object(QStringLiteral("welcomeDialog"));
-    QTRY_VERIFY(UiTestBench::isShown(dialog));
+    QObject *dialog = m_bench->shownObject(QStringLiteral("welcomeDialog"));
+    QVERIFY(dialog);
 
     // A square of 30 % of the page's width in its bottom right corner.
     QQuickItem *page = m_bench->item(QStringLiteral("connectionPage"));
@@ -75,11 +75,10 @@ void TestConnectionPage::welcomeDialogGreetsTheFirstVisit()
 
     m_bench->stop();
     QVERIFY(m_bench->start());
-    dialog = m_bench->object(QStringLiteral("welcomeDialog"));
     QTest::qWait(100);
-    QVERIFY(!UiTestBench::isShown(dialog));
+    QVERIFY(!UiTestBench::isShown(m_bench->object(QStringLiteral("welcomeDialog"))));
     QVERIFY(m_bench->click(QStringLiteral("welcomeHelpButton")));
-    QTRY_VERIFY(UiTestBench::isShown(dialog));
+    QVERIFY(m_bench->shownObject(QStringLiteral("welcomeDialog")));
 }
 
 void TestConnectionPage::expertModeShowsTheBaudRate()

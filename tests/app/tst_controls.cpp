@@ -255,8 +255,8 @@ void TestControls::outsideTextIsShownAsText()
     ports->setStringList(ports->stringList() << port);
     QVERIFY(m_bench->chooseInCombo(QStringLiteral("portCombo"), port));
     QVERIFY(m_bench->click(QStringLiteral("connectButton")));
-    QObject *error = m_bench->object(QStringLiteral("serialErrorDialog"));
-    QTRY_VERIFY(UiTestBench::isShown(error));
+    QObject *error = m_bench->shownObject(QStringLiteral("serialErrorDialog"));
+    QVERIFY(error);
     QQuickItem *title = m_bench->item(QStringLiteral("serialErrorDialogTitle"));
     QCOMPARE(title->property("text").toString(), QStringLiteral("Unable to open port ") + port);
     QCOMPARE(title->property("textFormat").toInt(), int(Qt::PlainText));

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QtQuickTest/quicktest.h>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStyleHints>
@@ -20,6 +21,55 @@
 #include <memory>
 
 namespace {
+
+QRectF sceneRect(const QQuickItem *item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+// The area, and the pixel around it that a control may take through the
+// rounding of its place.
+QRectF sight(const QQuickItem *item)
+{
+    return sceneRect(item).adjusted(-1, -1, 1, 1);
+}
+
+// Every control the user may act on under `root`, as far as it shows and is
+// enabled: the rows of the lists only through the controls on them.
+QList<QQuickItem *> controls(QQuickItem *root)
+{
+    QList<QQuickItem *> found;
+    if (!root->isVisible() || root->opacity() == 0 || !root->isEnabled())
+        return found;
+    for (const char *type : { "QQuickAbstractButton", "QQuickTextField", "QQuickSpinBox", "QQuickComboBox" }) {
+        if (root->inherits(type) && !root->inherits("QQuickItemDelegate")) {
+            found.append(root);
+            break;
+        }
+    }
+    for (QQuickItem *child : root->childItems())
+        found += controls(child);
+    return found;
+}
+
+// The scroll areas the item lies in, the innermost first.
+QList<QQuickItem *> scrollAreas(QQuickItem *item)
+{
+    QList<QQuickItem *> areas;
+    for (QQuickItem *parent = item->parentItem(); parent; parent = parent->parentItem()) {
+        if (parent->inherits("QQuickFlickable"))
+            areas.append(parent);
+    }
+    return areas;
+}
+
+QString describe(const QQuickItem *item)
+{
+    const QString name = item->objectName().isEmpty() ? QString::fromLatin1(item->metaObject()->className())
+                                                      : item->objectName();
+    const QString text = item->property("text").toString();
+    return text.isEmpty() ? name : QStringLiteral("%1 \"%2\"").arg(name, text);
+}
 
 const QByteArray orbitData = orbitDocument({ QStringLiteral("MA") });
 
@@ -47,6 +97,12 @@ private slots:
     void gridAtTheWidthThreshold();
     void panelsPerBoard_data();
     void panelsPerBoard();
+    void everyControlWithinReach_data();
+    void everyControlWithinReach();
+    void panelWindowsShowTheirViewsWhole_data();
+    void panelWindowsShowTheirViewsWhole();
+    void firstColumnNarrowsAgain_data();
+    void firstColumnNarrowsAgain();
     void downloadNotices_data();
     void downloadNotices();
     void noticeShowsOutsideTextAsItIs();
@@ -63,6 +119,12 @@ private:
     bool act(const QString &step);
     QRectF rect(const QString &objectName) const;
     QQuickItem *background(const QString &notice) const;
+    // The panels' controls each lie in their panel and in the window, after
+    // the user scrolled them into sight (false, and a message, if not).
+    bool panelControlsWithinReach(const QStringList &panels, QString *failure);
+    bool scrollIntoSight(QQuickItem *control);
+    // A click on the control, once scrolled into sight.
+    bool clickInSight(const QString &objectName);
 
     std::unique_ptr<UiTestBench> m_bench;
 };
@@ -257,6 +319,246 @@ void TestDashboard::panelsPerBoard()
     QVERIFY(!UiTestBench::isShown(m_bench->object(QStringLiteral("secondNotice"))));
 }
 
+bool TestDashboard::scrollIntoSight(QQuickItem *control)
+{
+    for (QQuickItem *area : scrollAreas(control)) {
+        // The mouse wheel over the area, a quarter of a notch at a time (a
+        // notch may carry a control that hardly fits past the sight),
+        // towards the control.
+        for (int turn = 0; turn < 100; ++turn) {
+            const QRectF inSight = sight(area);
+            const QRectF place = sceneRect(control);
+            QPoint delta;
+            if (place.left() < inSight.left())
+                delta.setX(30);
+            else if (place.right() > inSight.right())
+                delta.setX(-30);
+            if (place.top() < inSight.top())
+                delta.setY(30);
+            else if (place.bottom() > inSight.bottom())
+                delta.setY(-30);
+            if (delta.isNull())
+                break;
+            const auto position = [area] {
+                return QPointF(area->property("contentX").toReal(), area->property("contentY").toReal());
+            };
+            const QPointF before = position();
+            if (!m_bench->turnWheel(area, delta))
+                return false;
+            // The area glides: it has moved once it stands again.
+            if (!QTest::qWaitFor([&] { return position() != before; })
+                || !QTest::qWaitFor([area] { return !area->property("moving").toBool(); }))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool TestDashboard::clickInSight(const QString &objectName)
+{
+    QQuickItem *control = m_bench->item(objectName);
+    return control && scrollIntoSight(control) && m_bench->click(control);
+}
+
+bool TestDashboard::panelControlsWithinReach(const QStringList &panels, QString *failure)
+{
+    for (const QString &panelName : panels) {
+        QQuickItem *panel = m_bench->item(panelName);
+        if (!UiTestBench::isShown(panel)) {
+            *failure = panelName + QStringLiteral(" is not shown");
+            return false;
+        }
+        // What the last click changed is laid out.
+        if (!QQuickTest::qWaitForPolish(panel->window())) {
+            *failure = QStringLiteral("the window of %1 is not laid out").arg(panelName);
+            return false;
+        }
+        const QRectF windowArea(QPointF(0, 0), QSizeF(panel->window()->size()));
+        for (QQuickItem *control : controls(panel)) {
+            if (!scrollIntoSight(control)) {
+                *failure = QStringLiteral("%1 in %2: cannot be scrolled into sight").arg(describe(control), panelName);
+                return false;
+            }
+            const QRectF place = sceneRect(control);
+            bool inSight = sight(panel).contains(place) && windowArea.contains(place);
+            for (QQuickItem *area : scrollAreas(control))
+                inSight = inSight && sight(area).contains(place);
+            if (!inSight) {
+                QDebug(failure).noquote() << describe(control) << "in" << panelName << "at" << place << "out of"
+                                          << sceneRect(panel) << "or" << windowArea;
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void TestDashboard::everyControlWithinReach_data()
+{
+    QTest::addColumn<VyxBoard::Module>("module");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QStringList>("panels");
+    QTest::addColumn<QStringList>("named");
+
+    const QStringList always { "profilePane", "passPane", "dashboardFooter", "logPane" };
+    const QStringList transmissions { "txAddButton", "txStartButton", "txViewExpandButton", "txSizeHelp",
+                                      "txRepeatBox" };
+    const QStringList vyx2 { "txAckHeading", "txMailHeading", "txPayloadAck0", "txPayloadMail0", "rxViewCopyButton",
+                             "rxViewClearButton" };
+    const QStringList roamlet { "sensorsRefreshButton", "sensorEnableBox0", "sensorAlertBox4",
+                                "sensorThresholdField4", "acquisitionPeriodField", "configUploadButton",
+                                "configImportButton", "configExportButton" };
+    for (const QSize &size : { QSize(1024, 700), QSize(1920, 1080) }) {
+        const QByteArray tag = size.width() == 1024 ? "smallest window" : "full HD";
+        QTest::addRow("VYX1, %s", tag.constData()) << VyxBoard::VYX1 << size << always + QStringList { "txPane" }
+                                                   << transmissions;
+        QTest::addRow("VYX2, %s", tag.constData())
+                << VyxBoard::VYX2 << size << always + QStringList { "rxPane", "txPane" } << transmissions + vyx2;
+        QTest::addRow("MOX, %s", tag.constData()) << VyxBoard::MOX << size << always + QStringList { "txPane" }
+                                                  << transmissions;
+        QTest::addRow("ROAMLET, %s", tag.constData()) << VyxBoard::ROAMLET << size
+                                                      << always + QStringList { "sensorPane" } << roamlet;
+    }
+}
+
+// Whatever the window's size from the smallest up, every control of each
+// board's dashboard lies inside its panel and the window: at once, or once the
+// user scrolled its column or list to it. Each profile, tab and view of the
+// first column is looked at in turn.
+void TestDashboard::everyControlWithinReach()
+{
+    QFETCH(VyxBoard::Module, module);
+    QFETCH(QSize, size);
+    QFETCH(QStringList, panels);
+    QFETCH(QStringList, named);
+
+    start();
+    QVERIFY(m_bench->connectBoard(module));
+    if (module != VyxBoard::ROAMLET) {
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(m_bench->click(QStringLiteral("txAddButton")));
+        QTRY_COMPARE(m_bench->item(QStringLiteral("txPayloadList"))->property("count").toInt(), 3);
+    }
+    // From a wide window down: no column keeps the width it had.
+    for (const QSize &step : { QSize(1920, 1080), size }) {
+        m_bench->window()->resize(step);
+        QTRY_COMPARE(rect(QStringLiteral("dashboardGrid")).width(), step.width() - 70.0);
+    }
+
+    QSet<QString> seen;
+    const auto check = [&](const QString &when) {
+        QString failure;
+        const bool reached = panelControlsWithinReach(panels, &failure);
+        for (const QString &panel : std::as_const(panels)) {
+            for (QQuickItem *control : controls(m_bench->item(panel)))
+                seen.insert(control->objectName());
+        }
+        if (!reached)
+            QTest::qFail(qPrintable(when + QStringLiteral(": ") + failure), __FILE__, __LINE__);
+        return reached;
+    };
+
+    // Each profile, on the profile tab; the rest in a pre-pass profile, with
+    // which the Roamlet's passes take input.
+    for (const char *radio : { "periodicRadio", "prepassRadio" }) {
+        QVERIFY(clickInSight(QLatin1String(radio)));
+        QTRY_VERIFY(m_bench->item(QLatin1String(radio))->property("checked").toBool());
+        if (!check(QLatin1String(radio)))
+            return;
+    }
+    // The other tabs the board shows.
+    for (const char *tab : { "modulationTab", "loraTab", "profileTab" }) {
+        QQuickItem *button = m_bench->item(QLatin1String(tab));
+        if (!UiTestBench::isShown(button))
+            continue;
+        QVERIFY(clickInSight(QLatin1String(tab)));
+        QTRY_VERIFY(button->property("checked").toBool());
+        if (!check(QLatin1String(tab)))
+            return;
+    }
+    // The satellites instead of the passes.
+    QVERIFY(clickInSight(QStringLiteral("satelliteViewToggle")));
+    QTRY_VERIFY(m_bench->item(QStringLiteral("satelliteViewToggle"))->property("checked").toBool());
+    if (!check(QStringLiteral("satellites")))
+        return;
+    QVERIFY(clickInSight(QStringLiteral("dataViewToggle")));
+
+    for (const QString &name : std::as_const(named))
+        QVERIFY2(seen.contains(name), qPrintable(name + QStringLiteral(" was not looked at")));
+}
+
+void TestDashboard::panelWindowsShowTheirViewsWhole_data()
+{
+    QTest::addColumn<VyxBoard::Module>("module");
+    QTest::addColumn<QStringList>("views");
+
+    QTest::newRow("VYX1") << VyxBoard::VYX1 << QStringList { "logView", "txView" };
+    QTest::newRow("VYX2") << VyxBoard::VYX2 << QStringList { "logView", "rxView", "txView" };
+    QTest::newRow("MOX") << VyxBoard::MOX << QStringList { "logView", "txView" };
+    QTest::newRow("ROAMLET") << VyxBoard::ROAMLET << QStringList { "logView", "sensorView" };
+}
+
+// A panel view in its own window, from the smallest main window, shows every
+// control whole in it.
+void TestDashboard::panelWindowsShowTheirViewsWhole()
+{
+    QFETCH(VyxBoard::Module, module);
+    QFETCH(QStringList, views);
+
+    start();
+    QVERIFY(m_bench->connectBoard(module));
+    m_bench->window()->resize(1024, 700);
+    QTRY_COMPARE(rect(QStringLiteral("dashboardGrid")).width(), 1024 - 70.0);
+    if (module != VyxBoard::ROAMLET) {
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(m_bench->click(QStringLiteral("txAddButton")));
+    }
+    for (const QString &view : std::as_const(views)) {
+        auto *window = qobject_cast<QQuickWindow *>(m_bench->object(view + QStringLiteral("Window")));
+        QVERIFY(window);
+        QVERIFY(m_bench->click(view + QStringLiteral("ExpandButton")));
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QCOMPARE(window->size(), QSize(700, 900));
+        QTRY_COMPARE(m_bench->item(view)->window(), window);
+        QString failure;
+        QVERIFY2(panelControlsWithinReach({ view }, &failure), qPrintable(failure));
+        QVERIFY(QRectF(QPointF(0, 0), QSizeF(window->size())).contains(rect(view)));
+        window->close();
+        QTRY_COMPARE(m_bench->item(view)->window(), m_bench->window());
+    }
+}
+
+void TestDashboard::firstColumnNarrowsAgain_data()
+{
+    QTest::addColumn<VyxBoard::Module>("module");
+    QTest::addColumn<bool>("satellites");
+
+    QTest::newRow("the module's next pass") << VyxBoard::ROAMLET << false;
+    QTest::newRow("the satellites") << VyxBoard::VYX1 << true;
+}
+
+// A window made wider, then narrow again, gives the first column the width it
+// had: the pass tables and the satellite tiles, which take any width, do not
+// keep the width they were once given.
+void TestDashboard::firstColumnNarrowsAgain()
+{
+    QFETCH(VyxBoard::Module, module);
+    QFETCH(bool, satellites);
+
+    start();
+    QVERIFY(m_bench->connectBoard(module));
+    if (satellites)
+        QVERIFY(m_bench->click(QStringLiteral("satelliteViewToggle")));
+    QVERIFY(QQuickTest::qWaitForPolish(m_bench->window()));
+    const qreal width = rect(QStringLiteral("dashboardFirstColumn")).width();
+    for (const QSize &size : { QSize(1920, 1080), QSize(1350, 850) }) {
+        m_bench->window()->resize(size);
+        QTRY_COMPARE(rect(QStringLiteral("dashboardGrid")).width(), size.width() - 70.0);
+        QVERIFY(QQuickTest::qWaitForPolish(m_bench->window()));
+    }
+    QTRY_COMPARE(rect(QStringLiteral("dashboardFirstColumn")).width(), width);
+}
+
 void TestDashboard::downloadNotices_data()
 {
     QTest::addColumn<int>("status");
@@ -444,8 +746,8 @@ void TestDashboard::popupsCloseWhenTheBoardIsLost()
 
     // Gone with the board, before the user has read the serial error.
     m_bench->hangUp();
-    QObject *error = m_bench->object(QStringLiteral("serialErrorDialog"));
-    QTRY_VERIFY(UiTestBench::isShown(error));
+    QObject *error = m_bench->shownObject(QStringLiteral("serialErrorDialog"));
+    QVERIFY(error);
     QTRY_VERIFY(!open->property("visible").toBool());
     QVERIFY(m_bench->click(m_bench->itemWithText(error, QStringLiteral("OK"))));
     QTRY_VERIFY(!m_bench->manager()->board());

@@ -37,10 +37,18 @@ private slots:
     void selectAllAndCopyTakesTheWholeText();
     void typingIntoALineEditsIt();
     void frameFollowsTheEnd();
+    void frameFollowsTheEndThroughAResize_data();
+    void frameFollowsTheEndThroughAResize();
+    void frameScrolledBackStaysThroughAResize();
 
 private:
     QObject *startFrame(bool filterRx = false);
     QString logs(QObject *frame) const;
+    // A frame with this many lines, once it shows the last.
+    QObject *startFilledFrame(int lines);
+    // The frame's last line is drawn, its whole height in the list (a line
+    // is as wide as the widest).
+    bool lastLineShownWhole(QObject *frame) const;
 
     std::unique_ptr<UiTestBench> m_bench;
 };
@@ -322,6 +330,88 @@ void TestLogFrame::frameFollowsTheEnd()
     const QRectF lastLine = last->mapRectToScene(QRectF(0, 0, last->width(), last->height()));
     const QRectF barArea = bar->mapRectToScene(QRectF(0, 0, bar->width(), bar->height()));
     QVERIFY2(lastLine.bottom() <= barArea.top(), qPrintable(QStringLiteral("%1 > %2").arg(lastLine.bottom()).arg(barArea.top())));
+}
+
+QObject *TestLogFrame::startFilledFrame(int lines)
+{
+    QObject *frame = startFrame();
+    if (!frame)
+        return nullptr;
+    for (int i = 0; i < lines; ++i)
+        m_bench->manager()->logger()->createLog(Logger::APP, QStringLiteral("line %1").arg(i));
+    return QTest::qWaitFor([this, frame] { return lastLineShownWhole(frame); }) ? frame : nullptr;
+}
+
+bool TestLogFrame::lastLineShownWhole(QObject *frame) const
+{
+    QQuickItem *list = m_bench->item(QStringLiteral("logLines"));
+    QQuickItem *line = m_bench->itemWithText(list, logs(frame).section(QLatin1Char('\n'), -1));
+    if (!line)
+        return false;
+    const QRectF lineArea = line->mapRectToScene(QRectF(0, 0, line->width(), line->height()));
+    const QRectF listArea = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()));
+    return lineArea.top() >= listArea.top() && lineArea.bottom() <= listArea.bottom();
+}
+
+void TestLogFrame::frameFollowsTheEndThroughAResize_data()
+{
+    QTest::addColumn<QSize>("size");
+
+    QTest::newRow("shorter") << QSize(600, 150);
+    QTest::newRow("shorter and narrower") << QSize(200, 120);
+    QTest::newRow("a line or two high") << QSize(600, 70);
+}
+
+void TestLogFrame::frameFollowsTheEndThroughAResize()
+{
+    QFETCH(QSize, size);
+
+    QObject *frame = startFilledFrame(200);
+    QVERIFY(frame);
+    auto *panel = qobject_cast<QQuickItem *>(frame);
+    auto *list = m_bench->item(QStringLiteral("logLines"));
+
+    // The panel keeps following the end: its last line still shows whole,
+    // with no new line to bring it back.
+    panel->window()->resize(size);
+    QTRY_COMPARE(panel->size(), QSizeF(size));
+    QTRY_VERIFY(lastLineShownWhole(frame));
+    QVERIFY(list->property("atYEnd").toBool());
+
+    // And back to its first size.
+    panel->window()->resize(600, 400);
+    QTRY_COMPARE(panel->size(), QSizeF(600, 400));
+    QTRY_VERIFY(lastLineShownWhole(frame));
+    QVERIFY(list->property("atYEnd").toBool());
+}
+
+// The user scrolled back to read earlier lines: a resize leaves them there.
+void TestLogFrame::frameScrolledBackStaysThroughAResize()
+{
+    QObject *frame = startFilledFrame(200);
+    QVERIFY(frame);
+    auto *panel = qobject_cast<QQuickItem *>(frame);
+    auto *list = m_bench->item(QStringLiteral("logLines"));
+
+    // The mouse wheel, three notches up.
+    for (int notch = 0; notch < 3; ++notch)
+        QVERIFY(m_bench->turnWheel(list, QPoint(0, 120)));
+    QTRY_VERIFY(!list->property("moving").toBool() && !list->property("atYEnd").toBool());
+    const qreal contentY = list->property("contentY").toReal();
+
+    panel->window()->resize(600, 150);
+    QTRY_COMPARE(panel->size(), QSizeF(600, 150));
+    // What the resize set off has run: the panel would have moved by now.
+    QCoreApplication::processEvents();
+    QCOMPARE(list->property("contentY").toReal(), contentY);
+    QVERIFY(!list->property("atYEnd").toBool());
+
+    // A new line brings the end back, and the panel follows it again.
+    m_bench->manager()->logger()->createLog(Logger::APP, QStringLiteral("last"));
+    QTRY_VERIFY(list->property("atYEnd").toBool());
+    panel->window()->resize(600, 100);
+    QTRY_COMPARE(panel->size(), QSizeF(600, 100));
+    QTRY_VERIFY(lastLineShownWhole(frame));
 }
 
 QTEST_MAIN(TestLogFrame)

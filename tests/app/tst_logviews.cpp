@@ -303,8 +303,8 @@ void TestLogViews::viewsEmptyOnDisconnection()
     QVERIFY(lineCount(QStringLiteral("logViewFrame")) > 0);
 
     QVERIFY(m_bench->click(QStringLiteral("disconnectButton")));
-    QObject *dialog = m_bench->object(QStringLiteral("disconnectDialog"));
-    QTRY_VERIFY(UiTestBench::isShown(dialog));
+    QObject *dialog = m_bench->shownObject(QStringLiteral("disconnectDialog"));
+    QVERIFY(dialog);
     QVERIFY(m_bench->click(QStringLiteral("disconnectOkButton")));
     QTRY_VERIFY(!m_bench->manager()->board());
     for (const char *frame : { "logViewFrame", "rxViewFrame", "settingsLogFrame" })

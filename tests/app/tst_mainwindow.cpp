@@ -1,5 +1,6 @@
 #include "serialportmanager.h"
 #include "simulatedboard.h"
+#include "txmanager.h"
 #include "uitestbench.h"
 #include "vyxmanager.h"
 
@@ -29,12 +30,20 @@ private slots:
     void settingsPageReturnsToThePageItCameFrom();
     void disconnectionFromTheSettingsPage();
     void windowSizeIsKept();
+    void windowIsNeverSmallerThanItsMinimum_data();
+    void windowIsNeverSmallerThanItsMinimum();
+    void longIdentityElidesInTheTopBar_data();
+    void longIdentityElidesInTheTopBar();
     void connectionCompletesThePages();
+    void restsWhileIdle_data();
+    void restsWhileIdle();
 
 private:
     QString text(const QString &objectName) const;
+    int framesOverATick() const;
     QString topBarState() const;
     bool flag(const char *name) const;
+    QRectF sceneRect(const QString &objectName) const;
 
     std::unique_ptr<UiTestBench> m_bench;
 };
@@ -63,9 +72,29 @@ QString TestMainWindow::topBarState() const
     return m_bench->object(QStringLiteral("topBar"))->property("state").toString();
 }
 
+// The frames the main window draws from one tick of the program's clock to
+// the next; -1 when the clock does not tick.
+int TestMainWindow::framesOverATick() const
+{
+    QSignalSpy ticks(m_bench->manager()->tx(), &TxManager::utcTimeChanged);
+    QSignalSpy frames(m_bench->window(), &QQuickWindow::frameSwapped);
+    if (!ticks.wait(5000))
+        return -1;
+    frames.clear();
+    if (!ticks.wait(5000))
+        return -1;
+    return int(frames.count());
+}
+
 bool TestMainWindow::flag(const char *name) const
 {
     return m_bench->window()->property(name).toBool();
+}
+
+QRectF TestMainWindow::sceneRect(const QString &objectName) const
+{
+    QQuickItem *item = m_bench->item(objectName);
+    return item ? item->mapRectToScene(QRectF(0, 0, item->width(), item->height())) : QRectF();
 }
 
 void TestMainWindow::startsWithoutBoard()
@@ -133,8 +162,8 @@ void TestMainWindow::connectsAndDisconnects()
 
     // The disconnect dialog: Cancel keeps the connection, OK ends it.
     QVERIFY(m_bench->click(QStringLiteral("disconnectButton")));
-    QObject *dialog = m_bench->object(QStringLiteral("disconnectDialog"));
-    QTRY_VERIFY(UiTestBench::isShown(dialog));
+    QObject *dialog = m_bench->shownObject(QStringLiteral("disconnectDialog"));
+    QVERIFY(dialog);
     QCOMPARE(dialog->property("title").toString(), QStringLiteral("Disconnect %1?").arg(connected->name()));
     QVERIFY(m_bench->click(QStringLiteral("disconnectCancelButton")));
     QTRY_VERIFY(!dialog->property("visible").toBool());
@@ -161,9 +190,9 @@ void TestMainWindow::sleepingRoamletWakesUp()
 {
     SimulatedBoard *board = m_bench->startBoard(VyxBoard::ROAMLET);
     QVERIFY(board);
-    QObject *dialog = m_bench->object(QStringLiteral("wakeUpDialog"));
+    QObject *dialog = nullptr;
     bool shownWhileAsleep = false;
-    m_bench->whileBlocked([dialog] { return UiTestBench::isShown(dialog); }, [&] {
+    m_bench->whileBlocked([&] { return UiTestBench::isShown(dialog = m_bench->object("wakeUpDialog")); }, [&] {
         shownWhileAsleep = dialog->property("title").toString() == QStringLiteral("Please press wake up button");
         board->pressButton();
     });
@@ -179,16 +208,17 @@ void TestMainWindow::wakeUpWaitCanBeCancelled()
 {
     SimulatedBoard *board = m_bench->startBoard(VyxBoard::ROAMLET);
     QVERIFY(board);
-    QObject *dialog = m_bench->object(QStringLiteral("wakeUpDialog"));
-    m_bench->whileBlocked([dialog] { return UiTestBench::isShown(dialog); },
+    QObject *dialog = nullptr;
+    m_bench->whileBlocked([&] { return UiTestBench::isShown(dialog = m_bench->object("wakeUpDialog")); },
                           [&] { QVERIFY(m_bench->click(m_bench->itemWithText(dialog, QStringLiteral("Cancel")))); });
     QVERIFY(m_bench->pressConnect(board));
 
     // The request was given up: nothing was sent, and the connection failed.
+    QVERIFY(dialog);
     QTRY_VERIFY(!dialog->property("visible").toBool());
     QVERIFY(board->device().requests().isEmpty());
-    QObject *error = m_bench->object(QStringLiteral("serialErrorDialog"));
-    QTRY_VERIFY(UiTestBench::isShown(error));
+    QObject *error = m_bench->shownObject(QStringLiteral("serialErrorDialog"));
+    QVERIFY(error);
     QCOMPARE(error->property("title").toString(), QStringLiteral("Unable to contact ROAMLET"));
     QVERIFY(!m_bench->item(QStringLiteral("connectBusy"))->property("running").toBool());
     QVERIFY(m_bench->click(m_bench->itemWithText(error, QStringLiteral("OK"))));
@@ -201,9 +231,9 @@ void TestMainWindow::repeatedSleepLineKeepsTheWakeUpDialog()
 {
     SimulatedBoard *board = m_bench->startBoard(VyxBoard::ROAMLET);
     QVERIFY(board);
-    QObject *dialog = m_bench->object(QStringLiteral("wakeUpDialog"));
+    QObject *dialog = nullptr;
     bool stayedOpen = false;
-    m_bench->whileBlocked([dialog] { return UiTestBench::isShown(dialog); }, [&] {
+    m_bench->whileBlocked([&] { return UiTestBench::isShown(dialog = m_bench->object("wakeUpDialog")); }, [&] {
         // The board reports that it still sleeps: the wait goes on, and so
         // does the dialog with its Cancel.
         board->fallAsleep();
@@ -224,8 +254,8 @@ void TestMainWindow::hangUpShowsTheSerialError()
     QVERIFY(m_bench->connectBoard(VyxBoard::VYX2));
     m_bench->hangUp();
 
-    QObject *error = m_bench->object(QStringLiteral("serialErrorDialog"));
-    QTRY_VERIFY(UiTestBench::isShown(error));
+    QObject *error = m_bench->shownObject(QStringLiteral("serialErrorDialog"));
+    QVERIFY(error);
     QCOMPARE(error->property("title").toString(),
              QStringLiteral("The evaluation kit is not reachable, it may have been unplugged"));
     QCOMPARE(m_bench->item(QStringLiteral("serialErrorDialogTitle"))->property("text").toString(),
@@ -245,8 +275,8 @@ void TestMainWindow::applicationDialogsCloseOnlyByTheirButtons()
     QVERIFY(m_bench->chooseInCombo(QStringLiteral("portCombo"), QStringLiteral("/dev/vyx-no-such-port")));
     QVERIFY(m_bench->click(QStringLiteral("connectButton")));
 
-    QObject *error = m_bench->object(QStringLiteral("serialErrorDialog"));
-    QTRY_VERIFY(UiTestBench::isShown(error));
+    QObject *error = m_bench->shownObject(QStringLiteral("serialErrorDialog"));
+    QVERIFY(error);
     QCOMPARE(error->property("title").toString(), QStringLiteral("Unable to open port /dev/vyx-no-such-port"));
     m_bench->keyClick(Qt::Key_Escape);
     QTest::mouseClick(m_bench->window(), Qt::LeftButton, Qt::NoModifier, QPoint(5, m_bench->window()->height() - 5));
@@ -290,8 +320,8 @@ void TestMainWindow::disconnectionFromTheSettingsPage()
     QCOMPARE(topBarState(), QStringLiteral("settingsPage"));
 
     m_bench->hangUp();
-    QObject *error = m_bench->object(QStringLiteral("serialErrorDialog"));
-    QTRY_VERIFY(UiTestBench::isShown(error));
+    QObject *error = m_bench->shownObject(QStringLiteral("serialErrorDialog"));
+    QVERIFY(error);
     QVERIFY(m_bench->click(m_bench->itemWithText(error, QStringLiteral("OK"))));
 
     QTRY_COMPARE(topBarState(), QStringLiteral("connectionPage"));
@@ -317,6 +347,80 @@ void TestMainWindow::windowSizeIsKept()
     QCOMPARE(m_bench->window()->height(), 730);
 }
 
+void TestMainWindow::windowIsNeverSmallerThanItsMinimum_data()
+{
+    QTest::addColumn<QSize>("stored");
+    QTest::addColumn<QSize>("shown");
+
+    QTest::newRow("smaller") << QSize(800, 500) << QSize(1024, 700);
+    QTest::newRow("too narrow") << QSize(640, 900) << QSize(1024, 900);
+    QTest::newRow("too low") << QSize(1400, 300) << QSize(1400, 700);
+    QTest::newRow("the minimum") << QSize(1024, 700) << QSize(1024, 700);
+}
+
+// The smallest window at which every control of each board's dashboard can be
+// reached: a stored size below it is not taken.
+void TestMainWindow::windowIsNeverSmallerThanItsMinimum()
+{
+    QFETCH(QSize, stored);
+    QFETCH(QSize, shown);
+
+    m_bench->stop();
+    m_bench->setSetting(QStringLiteral("windowWidth"), stored.width());
+    m_bench->setSetting(QStringLiteral("windowHeight"), stored.height());
+    QVERIFY(m_bench->start());
+    QCOMPARE(m_bench->window()->minimumSize(), QSize(1024, 700));
+    QCOMPARE(m_bench->window()->size(), shown);
+}
+
+void TestMainWindow::longIdentityElidesInTheTopBar_data()
+{
+    QTest::addColumn<QSize>("size");
+
+    QTest::newRow("smallest window") << QSize(1024, 700);
+    QTest::newRow("full HD") << QSize(1920, 1080);
+}
+
+// The identity pattern takes any number of digits: a device that reports a
+// very long one leaves the top bar's buttons in the window.
+void TestMainWindow::longIdentityElidesInTheTopBar()
+{
+    QFETCH(QSize, size);
+
+    SimulatedBoard *board = m_bench->connectBoard(VyxBoard::VYX2);
+    QVERIFY(board);
+    m_bench->window()->resize(size);
+    QTRY_COMPARE(m_bench->window()->size(), size);
+    const QString id = QStringLiteral("0123456789ABCDEF").repeated(13).left(200);
+    board->device().sendLine(QStringLiteral("+ID=") + id);
+    QTRY_VERIFY(text("boardIdLabel").contains(id));
+
+    const QRectF window(QPointF(0, 0), QSizeF(size));
+    QTRY_VERIFY(window.contains(sceneRect("disconnectButton")));
+    QVERIFY(window.contains(sceneRect("hwInfoButton")));
+    QVERIFY(sceneRect("boardIdLabel").right() <= sceneRect("boardAddrLabel").left());
+
+    // The identity elides; the board's name and port show whole.
+    QQuickItem *idLabel = m_bench->item(QStringLiteral("boardIdLabel"));
+    QVERIFY(idLabel->property("truncated").toBool());
+    QVERIFY(!m_bench->item(QStringLiteral("boardPortLabel"))->property("truncated").toBool());
+
+    // Its tooltip shows the whole text, as it is.
+    QObject *tip = m_bench->object(QStringLiteral("boardIdLabelToolTip"));
+    QVERIFY(tip);
+    QVERIFY(!UiTestBench::isShown(tip));
+    QTest::mouseMove(m_bench->window(), idLabel->mapToScene(QPointF(idLabel->width() / 2, idLabel->height() / 2)).toPoint());
+    QTRY_VERIFY(UiTestBench::isShown(tip));
+    QCOMPARE(tip->property("text").toString(), text("boardIdLabel"));
+    auto *content = tip->property("contentItem").value<QQuickItem *>();
+    QCOMPARE(content->property("text").toString(), text("boardIdLabel"));
+    QCOMPARE(content->property("textFormat").toInt(), int(Qt::PlainText));
+    QVERIFY(window.contains(content->mapRectToScene(QRectF(0, 0, content->width(), content->height()))));
+
+    // The on/off button still disconnects.
+    QVERIFY(m_bench->disconnectByTheTopBar());
+}
+
 // The pages are built in the background after the window shows; a board that
 // connects meanwhile finds them complete when its connection is announced.
 void TestMainWindow::connectionCompletesThePages()
@@ -335,6 +439,45 @@ void TestMainWindow::connectionCompletesThePages()
     QVERIFY(manager->board());
     QVERIFY(pagesAtConnection);
     QTRY_VERIFY(UiTestBench::isShown(m_bench->item(QStringLiteral("txView"))));
+}
+
+void TestMainWindow::restsWhileIdle_data()
+{
+    QTest::addColumn<bool>("connected");
+    QTest::addColumn<bool>("settingsPage");
+
+    QTest::newRow("connection page") << false << false;
+    QTest::newRow("settings page, no board") << false << true;
+    QTest::newRow("dashboard") << true << false;
+    QTest::newRow("settings page over the dashboard") << true << true;
+}
+
+// Left alone, the window draws only what changes on screen: the clock's
+// second on the dashboard, nothing on the other pages, whatever the pages
+// hidden behind them follow.
+void TestMainWindow::restsWhileIdle()
+{
+    QFETCH(bool, connected);
+    QFETCH(bool, settingsPage);
+
+    if (connected)
+        QVERIFY(m_bench->connectBoard(VyxBoard::VYX2));
+    if (settingsPage) {
+        QVERIFY(m_bench->click(QStringLiteral("pageIcon")));
+        QTRY_VERIFY(UiTestBench::isShown(m_bench->item("settingsPage")));
+    }
+
+    if (connected && !settingsPage) {
+        QVERIFY(framesOverATick() > 0);
+        QCOMPARE(text("utcTimeLabel"), m_bench->manager()->tx()->utcTime());
+        return;
+    }
+    // Once what the start, the connection or the click set going has ended,
+    // a tick draws nothing.
+    bool rested = false;
+    for (int tick = 0; tick < 5 && !rested; ++tick)
+        rested = framesOverATick() == 0;
+    QVERIFY(rested);
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -4,6 +4,7 @@
 
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -201,8 +202,8 @@ void TestPanelWindows::windowsCloseOnSerialError()
     QVERIFY(expand(tx));
 
     m_bench->hangUp();
-    QObject *error = m_bench->object(QStringLiteral("serialErrorDialog"));
-    QTRY_VERIFY(UiTestBench::isShown(error));
+    QObject *error = m_bench->shownObject(QStringLiteral("serialErrorDialog"));
+    QVERIFY(error);
     // The panel windows are gone at once; the main window keeps the error.
     QTRY_VERIFY(inItsPane(log));
     QTRY_VERIFY(inItsPane(tx));
@@ -230,12 +231,17 @@ void TestPanelWindows::cancelClosesEveryWakeUpDialog()
     board->fallAsleep();
     QTRY_VERIFY(!m_bench->manager()->board()->isAwake());
 
-    QObject *mainDialog = m_bench->object(QStringLiteral("wakeUpDialog"));
-    QObject *panelDialog = m_bench->object(QStringLiteral("sensorViewWindowWakeUpDialog"));
-    QVERIFY(mainDialog && panelDialog);
+    // Each window makes its dialog when it first opens.
+    QPointer<QObject> mainDialog;
+    QPointer<QObject> panelDialog;
     bool bothShown = false;
-    m_bench->whileBlocked([=] { return UiTestBench::isShown(mainDialog) && UiTestBench::isShown(panelDialog); },
-                          [&] {
+    m_bench->whileBlocked(
+            [&] {
+                mainDialog = m_bench->object(QStringLiteral("wakeUpDialog"));
+                panelDialog = m_bench->object(QStringLiteral("sensorViewWindowWakeUpDialog"));
+                return UiTestBench::isShown(mainDialog) && UiTestBench::isShown(panelDialog);
+            },
+            [&] {
                               bothShown = true;
                               QObject *dialog = m_bench->object(cancelledIn);
                               QVERIFY(m_bench->click(m_bench->itemWithText(dialog, QStringLiteral("Cancel"))));
@@ -243,7 +249,7 @@ void TestPanelWindows::cancelClosesEveryWakeUpDialog()
     const qsizetype requestsBefore = board->requests().size();
     QVERIFY(m_bench->click(QStringLiteral("sensorsRefreshButton")));
 
-    QVERIFY(bothShown);
+    QVERIFY(bothShown && mainDialog && panelDialog);
     QTRY_VERIFY(!mainDialog->property("visible").toBool());
     QTRY_VERIFY(!panelDialog->property("visible").toBool());
     // The request was given up; the board stays connected.

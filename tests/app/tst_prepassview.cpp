@@ -454,10 +454,11 @@ void TestPrepassView::importedPassesFollowTheClock()
     QCOMPARE(cell(row(2), 1), QStringLiteral("ON"));
     QCOMPARE(cell(row(1), 1), QStringLiteral("NA"));
 
-    // Clear data: the list empties and the three lines are back.
+    // Clear data: the list empties and the three lines are back (the list
+    // announces its new count as it is next laid out).
     QVERIFY(click(QStringLiteral("clearPassesButton")));
     QCOMPARE(item(QStringLiteral("importedPassList"))->property("count").toInt(), 0);
-    QVERIFY(shown(QStringLiteral("noPassData")));
+    QTRY_VERIFY(shown(QStringLiteral("noPassData")));
 }
 
 void TestPrepassView::importATypedFile_data()

@@ -6,6 +6,7 @@
 
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QtQuickTest/quicktest.h>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -37,6 +38,8 @@ private slots:
     void otherBoardsHaveNoSensors();
     void warningInThePanelWindow();
     void warningGoesWithTheBoard();
+    void headingsStandOverTheColumns_data();
+    void headingsStandOverTheColumns();
 
 private:
     // Connects a simulated Roamlet whose query answers are first replaced by
@@ -48,6 +51,7 @@ private:
     bool clickRow(const char *name, int row);
     bool checked(const char *name, int row) const;
     QString text(const QString &objectName) const;
+    static QRectF sceneRect(const QQuickItem *item);
 
     std::unique_ptr<UiTestBench> m_bench;
 };
@@ -133,6 +137,11 @@ QString TestSensorView::text(const QString &objectName) const
 {
     QObject *object = m_bench->object(objectName);
     return object ? object->property("text").toString() : QStringLiteral("<no %1>").arg(objectName);
+}
+
+QRectF TestSensorView::sceneRect(const QQuickItem *item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
 }
 
 void TestSensorView::rowsShowTheDevicesSettings_data()
@@ -515,13 +524,89 @@ void TestSensorView::warningGoesWithTheBoard()
     QTRY_VERIFY(UiTestBench::isShown(warning));
 
     m_bench->hangUp();
-    QObject *error = m_bench->object(QStringLiteral("serialErrorDialog"));
-    QTRY_VERIFY(UiTestBench::isShown(error));
+    QObject *error = m_bench->shownObject(QStringLiteral("serialErrorDialog"));
+    QVERIFY(error);
     QVERIFY(m_bench->click(m_bench->itemWithText(error, QStringLiteral("OK"))));
     QTRY_VERIFY(!m_bench->manager()->board());
     QTRY_VERIFY(!warning->property("visible").toBool());
     QCOMPARE(text("acquisitionPeriodField"), QString());
     QCOMPARE(m_bench->item(QStringLiteral("sensorList"))->property("count").toInt(), 0);
+}
+
+void TestSensorView::headingsStandOverTheColumns_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("inItsWindow");
+
+    QTest::newRow("smallest window") << QSize(1024, 700) << false;
+    QTest::newRow("default window") << QSize(1350, 850) << false;
+    QTest::newRow("three columns") << QSize(1860, 1020) << false;
+    QTest::newRow("in its window") << QSize(1024, 700) << true;
+}
+
+// The headings stand over the rows' columns, clear of the title, the expand
+// button and each other, and every heading and sensor name shows whole.
+void TestSensorView::headingsStandOverTheColumns()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, inItsWindow);
+
+    QVERIFY(connectRoamlet(AllAcquired));
+    m_bench->window()->resize(size);
+    // The page stack keeps 35 on each side.
+    QTRY_COMPARE(m_bench->item(QStringLiteral("dashboardGrid"))->width(), size.width() - 70.0);
+    QVERIFY(QQuickTest::qWaitForPolish(m_bench->window()));
+    if (inItsWindow) {
+        auto *window = qobject_cast<QQuickWindow *>(m_bench->object(QStringLiteral("sensorViewWindow")));
+        QVERIFY(m_bench->click(QStringLiteral("sensorViewExpandButton")));
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QTRY_COMPARE(m_bench->item(QStringLiteral("sensorView"))->window(), window);
+    }
+    QQuickItem *view = m_bench->item(QStringLiteral("sensorView"));
+    QVERIFY(QQuickTest::qWaitForPolish(view->window()));
+
+    const QRectF viewArea = sceneRect(view);
+    const QRectF windowArea(QPointF(0, 0), QSizeF(view->window()->size()));
+    QList<QRectF> header;
+    for (const char *name : { "sensorViewTitle", "sensorViewExpandButton", "sensorEnableHeading",
+                              "sensorAlertHeading", "sensorThresholdHeading", "sensorsRefreshButton" }) {
+        QQuickItem *item = m_bench->item(QLatin1String(name));
+        QVERIFY2(item, name);
+        const QRectF area = sceneRect(item);
+        QVERIFY2(viewArea.contains(area) && windowArea.contains(area), name);
+        QVERIFY2(item->implicitWidth() <= item->width() + 0.5, name);
+        for (const QRectF &before : std::as_const(header))
+            QVERIFY2(!before.intersects(area), name);
+        header.append(area);
+    }
+
+    // Each heading over its column.
+    const auto centre = [](const QRectF &area) { return area.center().x(); };
+    QQuickItem *enableBox = rowItem("sensorEnableBox", 0);
+    QQuickItem *alertBox = rowItem("sensorAlertBox", 0);
+    QQuickItem *field = rowItem("sensorThresholdField", SensorModel::LIGHT);
+    QVERIFY(qAbs(centre(header.at(2)) - centre(sceneRect(enableBox))) < 1);
+    QVERIFY(qAbs(centre(header.at(3)) - centre(sceneRect(alertBox))) < 1);
+    QVERIFY(sceneRect(field).left() >= header.at(4).left());
+    QVERIFY(sceneRect(field).right() <= header.at(5).right());
+
+    // Every name whole, and every threshold beside its caption.
+    QQuickItem *list = m_bench->item(QStringLiteral("sensorList"));
+    for (int row = 0; row < 8; ++row) {
+        // The list scrolled down to the row by the wheel, as the user does.
+        for (int notch = 0; notch < 20 && !rowItem("sensorName", row); ++notch) {
+            QVERIFY(m_bench->turnWheel(list, QPoint(0, -120)));
+            QVERIFY(QTest::qWaitFor([list] { return !list->property("moving").toBool(); }));
+        }
+        QQuickItem *name = rowItem("sensorName", row);
+        QVERIFY2(name, qPrintable(QString::number(row)));
+        QVERIFY2(!name->property("truncated").toBool(), qPrintable(name->property("text").toString()));
+        QVERIFY(name->implicitWidth() <= name->width() + 0.5);
+        const QRectF caption = sceneRect(rowItem("sensorThresholdTitle", row));
+        QVERIFY(caption.right() <= sceneRect(rowItem("sensorThresholdField", row)).left() + 0.5);
+        QVERIFY(caption.left() >= sceneRect(rowItem("sensorAlertBox", row)).right() - 0.5);
+    }
+    view->window()->close();
 }
 
 QTEST_MAIN(TestSensorView)

@@ -227,8 +227,8 @@ void TestSettingsPage::moduleSettingsFollowTheConnection()
     QVERIFY(UiTestBench::isShown(m_bench->item(QStringLiteral("txSettingsGrid"))));
 
     m_bench->hangUp();
-    QObject *error = m_bench->object(QStringLiteral("serialErrorDialog"));
-    QTRY_VERIFY(UiTestBench::isShown(error));
+    QObject *error = m_bench->shownObject(QStringLiteral("serialErrorDialog"));
+    QVERIFY(error);
     QVERIFY(m_bench->click(m_bench->itemWithText(error, QStringLiteral("OK"))));
     QTRY_VERIFY(!pane->isEnabled());
     QCOMPARE(text("moduleSettingsTitle"), QStringLiteral("Module settings"));

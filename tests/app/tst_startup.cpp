@@ -268,6 +268,8 @@ void TestStartup::extraPortsAreListed()
     SerialPortManager *serialPort = m_bench->manager()->serialPort();
     const QStringList listed = serialPort->portListModel()->stringList();
     QCOMPARE(listed.mid(listed.size() - ports.size()), ports);
+    // The system's ports before them, listed while the window loaded.
+    QCOMPARE(listed, PortListing::listNow() + ports);
     // Also after "Refresh list".
     QVERIFY(m_bench->click(QStringLiteral("refreshPortsButton")));
     const QStringList refreshed = serialPort->portListModel()->stringList();

@@ -4,10 +4,13 @@
 
 #include <QEventLoop>
 #include <QSignalSpy>
+#include <QThread>
 #include <QTimer>
 #include <QtTest>
 
 #include <termios.h>
+
+#include <atomic>
 
 Q_DECLARE_METATYPE(SerialPortSettings)
 
@@ -37,6 +40,8 @@ private slots:
     void extraPortsFollowQtsList_data();
     void extraPortsFollowQtsList();
     void extraPortOpensLikeAnyPort();
+    void listingStartedEarlierFillsTheList_data();
+    void listingStartedEarlierFillsTheList();
 
 private:
     bool openPort(const SerialPortSettings &settings = {});
@@ -388,6 +393,54 @@ void TestSerialPortManager::extraPortOpensLikeAnyPort()
     QVERIFY(m_manager->open(m_manager->portListModel()->stringList().constLast()));
     m_manager->write("AT+PING=?\r\n");
     QTRY_COMPARE(m_device->requests(), QStringList { "AT+PING=?" });
+}
+
+void TestSerialPortManager::listingStartedEarlierFillsTheList_data()
+{
+    QTest::addColumn<bool>("overAtCreation");
+
+    QTest::newRow("over when the manager is created") << true;
+    QTest::newRow("still under way") << false;
+}
+
+// The ports listed on a worker thread before the manager exists: the manager
+// takes the names as it is created, waiting for them if need be, and lists
+// nothing itself until "Refresh list".
+void TestSerialPortManager::listingStartedEarlierFillsTheList()
+{
+    QFETCH(bool, overAtCreation);
+
+    const QStringList listed { "ttyVYX0", "ttyVYX1" };
+    std::atomic<int> listings { 0 };
+    std::atomic<bool> onTestThread { false };
+    const QThread *testThread = QThread::currentThread();
+    const PortListing listing = PortListing::start([&] {
+        ++listings;
+        onTestThread = QThread::currentThread() == testThread;
+        // Longer than it takes to create the manager.
+        if (!overAtCreation)
+            QThread::msleep(200);
+        return listed;
+    });
+    QVERIFY(listing.isStarted());
+    if (overAtCreation)
+        QCOMPARE(listing.names(), listed);
+
+    SerialPortManager manager(nullptr, listing);
+    QCOMPARE(manager.portListModel()->stringList(), listed);
+    QCOMPARE(listings.load(), 1);
+    QVERIFY(!onTestThread);
+
+    // Extra ports are shown after them, without listing again.
+    manager.setExtraPorts({ "/dev/pts/7" });
+    QCOMPARE(manager.portListModel()->stringList(), listed + QStringList { "/dev/pts/7" });
+
+    // A refresh asks the system.
+    manager.enumerate();
+    QStringList system = PortListing::listNow();
+    if (!system.contains(QStringLiteral("/dev/pts/7")))
+        system.append(QStringLiteral("/dev/pts/7"));
+    QCOMPARE(manager.portListModel()->stringList(), system);
 }
 
 QTEST_GUILESS_MAIN(TestSerialPortManager)

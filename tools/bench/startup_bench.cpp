@@ -1,18 +1,23 @@
 // Start-up time of VyxGUI: from process start to the main window's first
 // frame, against a bare Material ApplicationWindow started the same way (the
 // same start-up function and resources, only the main QML file differs).
-// Each is started as a fresh process, alternately; the medians and their
-// ratio are printed. Run by hand:
+// VyxGUI starts twice over: on a first visit (no settings store yet: the
+// welcome text shows) and for a returning user (the store a closed session
+// leaves). Each is started as a fresh process, in turn; the medians are
+// printed, VyxGUI's each on its line with its ratio to the bare window. Run
+// by hand:
 //
 //   startup_bench [RUNS]      (default 15 each; QT_QPA_PLATFORM as set)
 
 #include "startup.h"
+#include "vyxmanager.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QSettings>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -49,6 +54,20 @@ int runChild(int argc, char *argv[], const QUrl &mainQml)
         QCoreApplication::exit(0);
     });
     return app.exec();
+}
+
+// What a returning user's session left in the store: the interface's keys
+// (the welcome text was closed) and the manager's own groups.
+void writeReturningUserStore(const QString &configDir)
+{
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, configDir);
+    QCoreApplication::setOrganizationName(QStringLiteral("Ortane"));
+    QCoreApplication::setApplicationName(QStringLiteral("VyxGUI"));
+    QSettings settings;
+    settings.setValue(QStringLiteral("firstVisit"), false);
+    settings.setValue(QStringLiteral("windowWidth"), 1350);
+    settings.setValue(QStringLiteral("windowHeight"), 850);
+    VyxManager().saveSettings();
 }
 
 double median(QList<double> values)
@@ -95,35 +114,59 @@ int main(int argc, char *argv[])
         return 1;
     file.close();
 
-    // The children run in a settings store and working directory of their own.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+    // The children run in a working directory of their own, each case in a
+    // settings store of its own. A child stores the interface's settings as
+    // it ends: a first visit gets an empty store at every run.
     QDir::setCurrent(dir.path());
+    const QString returningStore = dir.filePath(QStringLiteral("returning"));
+    writeReturningUserStore(returningStore);
+
+    struct Case
+    {
+        const char *name;
+        QString mainQml;
+        QString store; // empty: a new, empty one at every run
+        QList<double> times;
+    };
+    Case cases[] = {
+        { "bare Material ApplicationWindow", QUrl::fromLocalFile(bare).toString(), dir.filePath(QStringLiteral("bare")),
+          {} },
+        { "VyxGUI, first visit", QStringLiteral("qrc:/qml/main.qml"), QString(), {} },
+        { "VyxGUI, returning user", QStringLiteral("qrc:/qml/main.qml"), returningStore, {} },
+    };
+    int emptyStores = 0;
+    const auto environment = [&](const Case &c) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                           c.store.isEmpty() ? dir.filePath(QStringLiteral("first-%1").arg(++emptyStores)) : c.store);
+        return environment;
+    };
 
     const QString self = QCoreApplication::applicationFilePath();
-    const QString appQml = QStringLiteral("qrc:/qml/main.qml");
-    const QString bareQml = QUrl::fromLocalFile(bare).toString();
     // One of each first, unmeasured: the disk cache warms up.
-    timeToFirstFrame(self, appQml, environment);
-    timeToFirstFrame(self, bareQml, environment);
-
-    QList<double> appTimes;
-    QList<double> bareTimes;
+    for (const Case &c : cases)
+        timeToFirstFrame(self, c.mainQml, environment(c));
     for (int i = 0; i < runs; ++i) {
-        const double a = timeToFirstFrame(self, appQml, environment);
-        const double b = timeToFirstFrame(self, bareQml, environment);
-        if (a < 0 || b < 0) {
-            QTextStream(stderr) << "A child did not show its first frame\n";
-            return 1;
+        for (Case &c : cases) {
+            const double elapsed = timeToFirstFrame(self, c.mainQml, environment(c));
+            if (elapsed < 0) {
+                QTextStream(stderr) << c.name << ": the child did not show its first frame\n";
+                return 1;
+            }
+            c.times << elapsed;
         }
-        appTimes << a;
-        bareTimes << b;
     }
-    const double appMedian = median(appTimes);
-    const double bareMedian = median(bareTimes);
-    QTextStream(stdout) << "runs: " << runs << " each\n"
-                        << "VyxGUI main window, first frame: " << appMedian << " ms (median)\n"
-                        << "bare Material ApplicationWindow, first frame: " << bareMedian << " ms (median)\n"
-                        << "ratio: " << appMedian / bareMedian << " (to reach: at most 1.5)\n";
+
+    const double bareMedian = median(cases[0].times);
+    QTextStream out(stdout);
+    out << "runs: " << runs << " each\n"
+        << cases[0].name << ", first frame: " << QString::number(bareMedian, 'f', 1) << " ms (median)\n";
+    for (const Case &c : cases) {
+        if (&c == &cases[0])
+            continue;
+        const double appMedian = median(c.times);
+        out << c.name << ", first frame: " << QString::number(appMedian, 'f', 1) << " ms (median), ratio "
+            << QString::number(appMedian / bareMedian, 'f', 2) << "\n";
+    }
     return 0;
 }

@@ -239,20 +239,24 @@ Item {
         onClicked: welcomeDialog.open()
     }
 
-    C.Dialog {
+    T.LazyDialog {
         id: welcomeDialog
-        objectName: "welcomeDialog"
+        host: page
 
-        modal: true
-        width: page.width * 0.3
-        height: width
-        x: page.width - width
-        y: page.height - height
-        padding: 0
-        onClosed: Settings.firstVisit = false
+        component: C.Dialog {
+            objectName: "welcomeDialog"
 
-        T.TutoScroll {
-            tutoText: Strings.tuto.welcome
+            modal: true
+            width: page.width * 0.3
+            height: width
+            x: page.width - width
+            y: page.height - height
+            padding: 0
+            onClosed: Settings.firstVisit = false
+
+            T.TutoScroll {
+                tutoText: Strings.tuto.welcome
+            }
         }
     }
 }

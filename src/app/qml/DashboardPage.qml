@@ -14,7 +14,8 @@ import "views"
 // second: the logs; third: the transmissions or the Roamlet's sensors. The
 // footer holds the legend of the highlight colours, or the Roamlet's
 // configuration bar, and the notices of the manager's processing and of the
-// orbit-data download.
+// orbit-data download. No panel is narrower than its controls: on a window too
+// narrow for all of them, the first column's panes scroll sideways.
 Item {
     id: dashboard
     objectName: "dashboardPage"
@@ -76,6 +77,20 @@ Item {
             id: firstColumn
             objectName: "dashboardFirstColumn"
 
+            // As wide as the widest of its panes (in whole pixels, as the grid
+            // lays them out), unless the other columns would then have less
+            // room than their controls take: the panes then scroll sideways.
+            // Its footer always shows whole.
+            readonly property real panesWidth: Math.ceil(Math.max(profilePane.implicitWidth, passPane.implicitWidth))
+            // The room the other columns take, side by side or one over the other.
+            readonly property real otherColumnsWidth: {
+                const second = secondColumn.visible ? secondColumn.Layout.minimumWidth + grid.columnSpacing : 0
+                const third = thirdColumn.visible ? thirdColumn.Layout.minimumWidth + grid.columnSpacing : 0
+                return dashboard.largeDisplay ? second + third : Math.max(second, third)
+            }
+            readonly property real minimumWidth: Math.max(footer.Layout.minimumWidth,
+                                                          Math.min(panesWidth, grid.width - otherColumnsWidth))
+
             Layout.row: 0
             Layout.column: 0
             Layout.rowSpan: dashboard.largeDisplay ? 1 : 2
@@ -83,42 +98,67 @@ Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
             Layout.preferredWidth: grid.width * (dashboard.largeDisplay ? 0.30 : 0.45)
-            Layout.maximumWidth: Math.max(grid.width * 0.45, profilePane.implicitWidth)
-            Layout.minimumWidth: Math.max(profilePane.implicitWidth, passPane.implicitWidth)
+            Layout.maximumWidth: Math.max(grid.width * 0.45, profilePane.implicitWidth, minimumWidth)
+            Layout.minimumWidth: minimumWidth
             spacing: 0
 
-            UtcView {
+            Flickable {
+                id: panesArea
+                objectName: "dashboardFirstColumnPanes"
                 Layout.fillWidth: true
-            }
+                Layout.fillHeight: true
+                contentWidth: Math.max(width, firstColumn.panesWidth)
+                contentHeight: height
+                flickableDirection: Flickable.HorizontalFlick
+                boundsBehavior: Flickable.StopAtBounds
+                clip: true
 
-            C.Pane {
-                id: profilePane
-                objectName: "profilePane"
-                Layout.fillWidth: true
-                bottomPadding: 0
-                M.Material.elevation: 0
+                // In sight whenever some of the panes are out of it.
+                C.ScrollBar.horizontal: C.ScrollBar {
+                    objectName: "dashboardFirstColumnScrollBar"
+                    policy: panesArea.contentWidth > panesArea.width ? C.ScrollBar.AlwaysOn : C.ScrollBar.AlwaysOff
+                }
 
-                ProfileSelectionView {
-                    anchors.fill: parent
+                ColumnLayout {
+                    width: panesArea.contentWidth
+                    height: panesArea.contentHeight
+                    spacing: 0
+
+                    UtcView {
+                        Layout.fillWidth: true
+                    }
+
+                    C.Pane {
+                        id: profilePane
+                        objectName: "profilePane"
+                        Layout.fillWidth: true
+                        bottomPadding: 0
+                        M.Material.elevation: 0
+
+                        ProfileSelectionView {
+                            anchors.fill: parent
+                        }
+                    }
+
+                    T.Pane {
+                        id: passPane
+                        objectName: "passPane"
+                        Layout.fillWidth: true
+                        Layout.fillHeight: true
+                        Layout.topMargin: Style.size.panelMargin
+                        bottomPadding: Style.size.panelPadding
+                        mView: [
+                            PrepassView {
+                                anchors.fill: parent
+                                downloadNoticeShown: dashboard.downloadNoticeShown
+                            }
+                        ]
+                    }
                 }
             }
 
-            T.Pane {
-                id: passPane
-                objectName: "passPane"
-                Layout.fillWidth: true
-                Layout.fillHeight: true
-                Layout.topMargin: Style.size.panelMargin
-                bottomPadding: Style.size.panelPadding
-                mView: [
-                    PrepassView {
-                        anchors.fill: parent
-                        downloadNoticeShown: dashboard.downloadNoticeShown
-                    }
-                ]
-            }
-
             RowLayout {
+                id: footer
                 objectName: "dashboardFooter"
                 Layout.alignment: Qt.AlignBottom
                 Layout.fillWidth: true
@@ -299,6 +339,9 @@ Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
             Layout.preferredWidth: grid.width * (dashboard.largeDisplay ? 0.35 : 0.55)
+            // The room its shown panes' controls take.
+            Layout.minimumWidth: Math.max(dashboard.logPaneShown ? logPane.Layout.minimumWidth : 0,
+                                          dashboard.rxPaneShown ? rxPane.Layout.minimumWidth : 0)
             Layout.preferredHeight: grid.height
             spacing: Style.size.panelMargin
             visible: dashboard.logPaneShown || dashboard.rxPaneShown
@@ -307,6 +350,8 @@ Item {
                 id: logPane
                 objectName: "logPane"
                 Layout.fillWidth: true
+                // Never narrower than its view's controls, as every panel.
+                Layout.minimumWidth: logView.Layout.minimumWidth + leftPadding + rightPadding
                 Layout.fillHeight: true
                 Layout.preferredHeight: 0.6 * secondColumn.height
                 bottomPadding: Style.size.panelPadding
@@ -327,6 +372,7 @@ Item {
                 id: rxPane
                 objectName: "rxPane"
                 Layout.fillWidth: true
+                Layout.minimumWidth: rxView.Layout.minimumWidth + leftPadding + rightPadding
                 Layout.fillHeight: true
                 Layout.preferredHeight: 0.4 * secondColumn.height
                 bottomPadding: Style.size.panelPadding
@@ -353,6 +399,8 @@ Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
             Layout.preferredWidth: grid.width * (dashboard.largeDisplay ? 0.35 : 0.55)
+            Layout.minimumWidth: Math.max(dashboard.txPaneShown ? txPane.Layout.minimumWidth : 0,
+                                          dashboard.sensorPaneShown ? sensorPane.Layout.minimumWidth : 0)
             Layout.preferredHeight: grid.height
             spacing: Style.size.panelMargin
             visible: dashboard.txPaneShown || dashboard.sensorPaneShown
@@ -361,6 +409,7 @@ Item {
                 id: txPane
                 objectName: "txPane"
                 Layout.fillWidth: true
+                Layout.minimumWidth: txView.Layout.minimumWidth + leftPadding + rightPadding
                 Layout.fillHeight: true
                 Layout.topMargin: dashboard.largeDisplay ? 0 : Style.size.panelPadding
                 visible: dashboard.txPaneShown
@@ -380,6 +429,7 @@ Item {
                 id: sensorPane
                 objectName: "sensorPane"
                 Layout.fillWidth: true
+                Layout.minimumWidth: sensorView.Layout.minimumWidth + leftPadding + rightPadding
                 Layout.fillHeight: true
                 Layout.topMargin: dashboard.largeDisplay ? 0 : Style.size.panelPadding
                 visible: dashboard.sensorPaneShown

@@ -1,5 +1,8 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls as C
+import QtQuick.Controls.Material as M
 import QtQuick.Layouts
 import Settings
 import Style
@@ -25,6 +28,48 @@ C.ToolBar {
                                                                                                       : qsTr("Basic Mode"))
                                   : qsTr("Connect your VYX Evaluation Kit (EVK)")
     readonly property string boardName: VyxManager.board ? VyxManager.board.name : ""
+
+    // A label of the board row. The row shares what room it has out evenly
+    // between its labels, from 120 up: a shorter label shows whole, a longer
+    // one elides what does not fit and shows its whole text in its tooltip.
+    component BoardLabel: C.Label {
+        id: label
+
+        // Its whole text's width, in the whole pixels the row lays out on;
+        // none while hidden.
+        readonly property real wholeWidth: visible ? Math.ceil(implicitWidth) : 0
+
+        Layout.fillWidth: true
+        Layout.preferredWidth: Math.min(wholeWidth, 120)
+        Layout.maximumWidth: wholeWidth
+        textFormat: Text.PlainText
+        elide: Text.ElideRight
+        color: Style.color.ortaneDark
+        font.pointSize: 11
+
+        HoverHandler {
+            id: hover
+        }
+
+        C.ToolTip {
+            id: tip
+            objectName: label.objectName + "ToolTip"
+            x: (label.width - width) / 2
+            width: Math.min(implicitWidth, label.Window.width - 2 * margins)
+            text: label.text
+            visible: hover.hovered && label.truncated
+            delay: 500
+            timeout: 3000
+
+            contentItem: Text {
+                text: tip.text
+                textFormat: Text.PlainText
+                font: tip.font
+                wrapMode: Text.Wrap
+                color: tip.M.Material.foreground
+            }
+        }
+    }
 
     function toggleSettingsPage() {
         if (stackView.currentItem !== settingsPage) {
@@ -67,7 +112,6 @@ C.ToolBar {
             if (topBar.stackView.depth > 1)
                 topBar.stackView.pop(C.StackView.Immediate)
             topBar.state = "connectionPage"
-            disconnectBusy.visible = false
             disconnectDialog.close()
         }
     }
@@ -93,54 +137,51 @@ C.ToolBar {
             font.pointSize: 15
         }
 
-        Item {
-            Layout.fillWidth: true
-        }
-
         RowLayout {
             objectName: "boardRow"
+
+            // At the right end, as wide as its buttons and whole labels, or
+            // as the bar has room for: its labels give way, never its buttons.
+            Layout.fillWidth: true
+            Layout.maximumWidth: hwInfoButton.implicitWidth + idLabel.wholeWidth + serialLabel.wholeWidth
+                                 + addrLabel.wholeWidth + portLabel.wholeWidth + disconnectButton.implicitWidth
+            Layout.alignment: Qt.AlignRight
             spacing: 0
             visible: topBar.state === "dashboardPage"
 
             T.ToolButton {
+                id: hwInfoButton
                 objectName: "hwInfoButton"
                 icon.source: "qrc:/images/refresh.svg"
                 icon.color: Style.color.ortaneDark
                 C.ToolTip.text: qsTr("Request VYX info")
                 onClicked: VyxManager.getHwInfo()
             }
-            C.Label {
+            BoardLabel {
+                id: idLabel
                 objectName: "boardIdLabel"
                 text: VyxManager.board ? "ID: " + VyxManager.board.id + ", FW: " + VyxManager.board.firmwareVersion + ", " : ""
-                textFormat: Text.PlainText
-                color: Style.color.ortaneDark
-                font.pointSize: 11
             }
-            C.Label {
+            BoardLabel {
+                id: serialLabel
                 objectName: "boardSerialLabel"
                 visible: g_vyx1ModuleSelected // qmllint disable unqualified
                 text: VyxManager.board ? "S/N: " + VyxManager.board.serialNumber + ", " : ""
-                textFormat: Text.PlainText
-                color: Style.color.ortaneDark
-                font.pointSize: 11
             }
-            C.Label {
+            BoardLabel {
+                id: addrLabel
                 objectName: "boardAddrLabel"
                 visible: g_vyx2ModuleSelected || g_moxModuleSelected // qmllint disable unqualified
                 text: VyxManager.board ? "ADDR: " + VyxManager.board.addr + ", " : ""
-                textFormat: Text.PlainText
-                color: Style.color.ortaneDark
-                font.pointSize: 11
             }
-            C.Label {
+            BoardLabel {
+                id: portLabel
                 objectName: "boardPortLabel"
                 text: VyxManager.board ? VyxManager.board.name + " connected to " + VyxManager.board.port : ""
-                textFormat: Text.PlainText
-                color: Style.color.ortaneDark
-                font.pointSize: 11
                 font.bold: true
             }
             T.ToolButton {
+                id: disconnectButton
                 objectName: "disconnectButton"
                 icon.source: "qrc:/images/on_off.svg"
                 icon.color: Style.color.ortaneDark
@@ -149,54 +190,60 @@ C.ToolBar {
         }
     }
 
-    C.Dialog {
+    T.LazyDialog {
         id: disconnectDialog
-        objectName: "disconnectDialog"
+        host: topBar.contentItem
 
-        x: topBar.width - width - 20
-        y: (topBar.height - height) / 2
-        width: 300
-        modal: true
-        title: qsTr("Disconnect ") + topBar.boardName + "?"
+        component: C.Dialog {
+            id: dialog
+            objectName: "disconnectDialog"
 
-        header: C.Label {
-            text: disconnectDialog.title
-            textFormat: Text.PlainText
-            padding: 24
-            bottomPadding: 0
-            font.bold: true
-            font.pixelSize: 16
-        }
+            x: topBar.width - width - 20
+            y: (topBar.height - height) / 2
+            width: 300
+            modal: true
+            title: qsTr("Disconnect ") + topBar.boardName + "?"
+            onClosed: disconnectBusy.visible = false
 
-        // OK stays in the dialog while the manager disconnects (it may wait for
-        // a satellite acknowledgement); the disconnection closes the dialog.
-        footer: C.DialogButtonBox {
-            C.Button {
-                objectName: "disconnectOkButton"
-                text: qsTr("OK")
-                flat: true
-                onClicked: {
-                    disconnectBusy.visible = true
-                    VyxManager.disconnect()
+            header: C.Label {
+                text: dialog.title
+                textFormat: Text.PlainText
+                padding: 24
+                bottomPadding: 0
+                font.bold: true
+                font.pixelSize: 16
+            }
+
+            // OK stays in the dialog while the manager disconnects (it may wait for
+            // a satellite acknowledgement); the disconnection closes the dialog.
+            footer: C.DialogButtonBox {
+                C.Button {
+                    objectName: "disconnectOkButton"
+                    text: qsTr("OK")
+                    flat: true
+                    onClicked: {
+                        disconnectBusy.visible = true
+                        VyxManager.disconnect()
+                    }
+                }
+                C.Button {
+                    objectName: "disconnectCancelButton"
+                    text: qsTr("Cancel")
+                    flat: true
+                    onClicked: dialog.close()
                 }
             }
-            C.Button {
-                objectName: "disconnectCancelButton"
-                text: qsTr("Cancel")
-                flat: true
-                onClicked: disconnectDialog.close()
-            }
-        }
 
-        C.BusyIndicator {
-            id: disconnectBusy
-            objectName: "disconnectBusy"
-            anchors.right: parent.right
-            anchors.verticalCenter: parent.verticalCenter
-            width: 34
-            height: 34
-            visible: false
-            running: visible
+            C.BusyIndicator {
+                id: disconnectBusy
+                objectName: "disconnectBusy"
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                width: 34
+                height: 34
+                visible: false
+                running: visible
+            }
         }
     }
 }

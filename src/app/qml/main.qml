@@ -30,8 +30,11 @@ T.ApplicationWindow {
 
     mIsMainWindow: true
     visible: true
-    width: Settings.windowWidth
-    height: Settings.windowHeight
+    minimumWidth: Style.size.windowMinimumWidth
+    minimumHeight: Style.size.windowMinimumHeight
+    // A stored size below the smallest gives the smallest.
+    width: Math.max(Settings.windowWidth, minimumWidth)
+    height: Math.max(Settings.windowHeight, minimumHeight)
 
     // The program ends with this window.
     onClosing: {

@@ -288,6 +288,12 @@ QQuickItem *UiTestBench::item(const QString &objectName) const
     return qobject_cast<QQuickItem *>(object(objectName));
 }
 
+QObject *UiTestBench::shownObject(const QString &objectName) const
+{
+    QObject *found = nullptr;
+    return QTest::qWaitFor([&] { return isShown(found = object(objectName)); }) ? found : nullptr;
+}
+
 QQuickItem *UiTestBench::itemWithText(QObject *root, const QString &text) const
 {
     QList<QObject *> found;
@@ -372,6 +378,21 @@ bool UiTestBench::typeText(QQuickItem *field, const QString &text)
         const Qt::Key key = c.unicode() < 0x80 && ascii ? Qt::Key(QTest::asciiToKey(ascii)) : Qt::Key_unknown;
         QTest::sendKeyEvent(QTest::Click, field->window(), key, QString(c), Qt::NoModifier);
     }
+    return true;
+}
+
+bool UiTestBench::turnWheel(QQuickItem *item, const QPoint &angleDelta)
+{
+    if (!item || !item->window() || !item->isVisible())
+        return false;
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QWheelEvent wheel(centre, item->window()->mapToGlobal(centre), QPoint(), angleDelta, Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    // Later than the last click: a scroll area takes the time between them
+    // for the speed it glides at.
+    QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;
+    wheel.setTimestamp(ulong(QTest::lastMouseTimestamp));
+    QGuiApplication::sendEvent(item->window(), &wheel);
     return true;
 }
 
@@ -536,10 +557,11 @@ SimulatedBoard *UiTestBench::board() const
 
 bool UiTestBench::disconnectByTheTopBar()
 {
-    QObject *dialog = object(QStringLiteral("disconnectDialog"));
     VyxManager *vyx = manager();
-    return dialog && vyx && click(QStringLiteral("disconnectButton"))
-            && QTest::qWaitFor([dialog] { return isShown(dialog); }) && click(QStringLiteral("disconnectOkButton"))
+    if (!vyx || !click(QStringLiteral("disconnectButton")))
+        return false;
+    QObject *dialog = shownObject(QStringLiteral("disconnectDialog"));
+    return dialog && click(QStringLiteral("disconnectOkButton"))
             && QTest::qWaitFor([vyx, dialog] { return !vyx->board() && !dialog->property("visible").toBool(); });
 }
 

@@ -122,6 +122,10 @@ public:
     // popup; null when there is none.
     QObject *object(const QString &objectName) const;
     QQuickItem *item(const QString &objectName) const;
+    // The object with this objectName once it is shown, waiting for it (a
+    // dialog, for instance, is made when it first opens); null when none is
+    // shown within the wait.
+    QObject *shownObject(const QString &objectName) const;
     // The first visible item under `root` whose `text` property is `text`.
     QQuickItem *itemWithText(QObject *root, const QString &text) const;
     // Shown on screen: visible, with every ancestor visible (a popup: opened).
@@ -136,6 +140,10 @@ public:
     bool typeText(const QString &objectName, const QString &text);
     bool typeText(QQuickItem *field, const QString &text);
     void keyClick(int key);
+    // The mouse wheel turned over the middle of the item, by `angleDelta`
+    // (120 a notch; positive: up, or left), on the clock of the bench's other
+    // mouse events (false: no such visible item).
+    bool turnWheel(QQuickItem *item, const QPoint &angleDelta);
     // Opens the combo box and clicks the entry showing `text`.
     bool chooseInCombo(const QString &objectName, const QString &text);
     // Enters `file` in Qt Quick's own file dialog (the FileDialog with this

@@ -33,6 +33,9 @@ C.ItemDelegate {
                                      : highlight === PassRow.NextPass ? Style.color.ortaneLight
                                      : enabled ? M.Material.foreground : M.Material.hintTextColor
 
+    // The cells share the width the row is given; the row asks for none, so
+    // that a table does not keep its column as wide as it once was.
+    implicitWidth: 0
     checkable: !isHeader
     hoverEnabled: !isHeader
     topPadding: 0

@@ -19,9 +19,10 @@ C.ItemDelegate {
     // thresholdTitle, thresholdValues.
     required property var model
     required property SensorSettingsEditor editor
-    // Widths of the view's headings, so that the columns line up.
+    // Widths given by the view, so that the columns line up under its headings.
     property real checkboxWidth: 60
     property real thresholdLabelWidth: 0
+    property real thresholdFieldWidth: 120
 
     objectName: "sensorRow" + index
     padding: 0
@@ -31,13 +32,10 @@ C.ItemDelegate {
     contentItem: RowLayout {
         spacing: 0
 
-        C.Label {
+        SensorName {
             objectName: "sensorName" + row.index
             Layout.fillWidth: true
-            Layout.leftMargin: 6
             text: row.model.name
-            textFormat: Text.PlainText
-            font.pointSize: 12
             elide: Text.ElideRight
         }
         C.CheckBox {
@@ -68,15 +66,13 @@ C.ItemDelegate {
             Item {
                 Layout.fillWidth: true
             }
-            C.Label {
+            SensorThresholdCaption {
                 objectName: "sensorThresholdTitle" + row.index
-                rightPadding: 10
                 text: row.model.thresholdTitle
-                textFormat: Text.PlainText
             }
             T.InputTextField {
                 objectName: "sensorThresholdField" + row.index
-                Layout.preferredWidth: 120
+                Layout.preferredWidth: row.thresholdFieldWidth
                 Layout.alignment: Qt.AlignVCenter
                 topPadding: 7
                 bottomPadding: 7

@@ -27,6 +27,10 @@ QtObject {
         readonly property int boardMargin: 35
         readonly property int panelMargin: 30
         readonly property int panelPadding: 25
+        // The smallest main window: every control of every board's
+        // dashboard can still be reached (a common laptop's work area).
+        readonly property int windowMinimumWidth: 1024
+        readonly property int windowMinimumHeight: 700
     }
 
     readonly property Colors color: Colors {}

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls as C
 import QtQuick.Controls.Material as M
@@ -18,6 +20,8 @@ C.ApplicationWindow {
     // Whether the wake-up dialog follows VyxManager.board. Cleared before a
     // disconnection releases the board, set again when the next one comes.
     property bool followingBoard: true
+    // The serial error last reported: the title of the error dialog.
+    property string serialError
 
     // Every window has its own dialogs: those of a panel window are named
     // after the window, so that each can be told from the main window's.
@@ -38,22 +42,31 @@ C.ApplicationWindow {
         source: Style.font.barlow
     }
 
-    MessageDialog {
+    LazyDialog {
         id: serialErrorDialog
-        objectName: window.dialogName("serialErrorDialog")
-        standardButtons: C.Dialog.Ok
-        onAccepted: {
-            window.followingBoard = false
-            VyxManager.disconnect()
+        host: window.contentItem
+
+        component: MessageDialog {
+            objectName: window.dialogName("serialErrorDialog")
+            title: window.serialError
+            standardButtons: C.Dialog.Ok
+            onAccepted: {
+                window.followingBoard = false
+                VyxManager.disconnect()
+            }
         }
     }
 
-    MessageDialog {
+    LazyDialog {
         id: wakeUpDialog
-        objectName: window.dialogName("wakeUpDialog")
-        title: qsTr("Please press wake up button")
-        standardButtons: C.Dialog.Cancel
-        onRejected: VyxManager.cancelModuleRequest()
+        host: window.contentItem
+
+        component: MessageDialog {
+            objectName: window.dialogName("wakeUpDialog")
+            title: qsTr("Please press wake up button")
+            standardButtons: C.Dialog.Cancel
+            onRejected: VyxManager.cancelModuleRequest()
+        }
     }
 
     Connections {
@@ -101,7 +114,7 @@ C.ApplicationWindow {
                 window.close()
                 return
             }
-            serialErrorDialog.title = error
+            window.serialError = error
             serialErrorDialog.open()
         }
     }

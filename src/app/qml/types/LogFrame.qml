@@ -13,7 +13,8 @@ import com.ortane.qml
 //
 // Each line is editable in place: a click puts the cursor into it, the mouse
 // selects within it, and what the user types replaces that line's text. The
-// panel follows the end: it moves to the last line whenever a line arrives.
+// panel follows the end: it moves to the last line whenever a line arrives,
+// and keeps it in view through a resize, unless the user scrolled away.
 // getLogs() and selectAllAndCopy() take the text as shown, edits included.
 C.Frame {
     id: frame
@@ -93,6 +94,9 @@ C.Frame {
 
         readonly property font lineFont: Qt.font({ family: robotoMono.name, pointSize: 10 })
         readonly property real lineHeight: Math.ceil(metrics.height) + 2
+        // The last line was in view when the list last moved. A resize moves
+        // nothing, so it would leave the end out of view.
+        property bool followsEnd: true
 
         anchors.left: parent.left
         anchors.right: parent.right
@@ -106,6 +110,12 @@ C.Frame {
         contentWidth: Math.max(width, lines.longestLine * metrics.averageCharacterWidth + 16)
         // Every line has the same height, so the list never measures lines out of view.
         cacheBuffer: 0
+
+        onContentYChanged: followsEnd = atYEnd
+        onHeightChanged: {
+            if (followsEnd)
+                followEnd.restart()
+        }
 
         C.ScrollBar.vertical: C.ScrollBar {
             policy: C.ScrollBar.AlwaysOn

@@ -261,6 +261,9 @@ ColumnLayout {
         Layout.fillWidth: true
         Layout.fillHeight: true
         visible: view.satellitesChosen
+        // The tiles fill the width the area is given, as many in a line as
+        // fit; the area asks for none (see PrepassTableDelegate).
+        implicitWidth: 0
         contentWidth: availableWidth
         C.ScrollBar.horizontal.policy: C.ScrollBar.AlwaysOff
 

@@ -254,7 +254,8 @@ ColumnLayout {
                     readOnly: true
                     enabled: false
                     color: tab.M.Material.foreground
-                    text: VyxManager.tx.utcTime
+                    // Only while shown, as the dashboard's clock.
+                    text: visible ? VyxManager.tx.utcTime : ""
                 }
                 C.BusyIndicator {
                     id: utcBusy

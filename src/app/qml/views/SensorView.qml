@@ -22,6 +22,8 @@ ColumnLayout {
     required property T.Pane mParentPane
     // Width of the Enable and Alert columns.
     readonly property real checkboxWidth: 60
+    // Width of the rows' threshold fields.
+    readonly property real thresholdFieldWidth: 120
     // The dashboard column the view belongs to: 1 second, 2 third.
     readonly property int layoutId: 2
     readonly property string viewTitle: qsTr("Sensors config")
@@ -47,49 +49,101 @@ ColumnLayout {
         popups: [gnssWarning]
     }
 
+    // The widest of the labels a Repeater made.
+    function widest(labels) {
+        let width = 0
+        for (let i = 0; i < labels.count; ++i)
+            width = Math.max(width, labels.itemAt(i).implicitWidth)
+        return width
+    }
+
+    // The sensors' names and threshold captions as the rows show them,
+    // unseen: their columns have room for the widest.
+    Item {
+        visible: false
+
+        Repeater {
+            id: names
+            model: sensorEditor.sensors
+
+            SensorName {
+                required property string name
+
+                text: name
+            }
+        }
+        Repeater {
+            id: thresholdCaptions
+            model: sensorEditor.sensors
+
+            SensorThresholdCaption {
+                required property string thresholdTitle
+
+                text: thresholdTitle
+            }
+        }
+    }
+
+    // The headings stand over the rows' columns: the title and the expand
+    // button over the names, with room for the widest name in the frame;
+    // Enable and Alert over their boxes; the threshold heading, 35 % of the
+    // view where there is room, over the thresholds and their captions
+    // (never narrower than the widest); the refresh button over the frame's
+    // right edge.
     RowLayout {
         objectName: "sensorViewHeader"
         Layout.fillWidth: true
         spacing: 0
 
-        T.Label {
-            text: view.viewTitle
-        }
-        T.ExpandButton {
-            objectName: "sensorViewExpandButton"
-            panelWindow: panelWindow
-        }
-        // The filler, with the column headings at its right end. The headings
-        // are placed, not laid out: the threshold heading takes a share of the
-        // view's width, which a layout would feed back into the view's own
-        // size.
-        Item {
+        RowLayout {
             Layout.fillWidth: true
-            implicitHeight: headings.implicitHeight
+            Layout.minimumWidth: Math.max(title.implicitWidth + expandButton.implicitWidth,
+                                          sensorFrame.leftPadding + view.widest(names))
+            spacing: 0
 
-            Row {
-                id: headings
-                anchors.right: parent.right
-                anchors.verticalCenter: parent.verticalCenter
-
-                T.Label {
-                    width: view.checkboxWidth
-                    horizontalAlignment: Text.AlignHCenter
-                    text: qsTr("Enable")
-                }
-                T.Label {
-                    width: view.checkboxWidth
-                    horizontalAlignment: Text.AlignHCenter
-                    text: qsTr("Alert")
-                }
-                T.Label {
-                    id: thresholdHeading
-                    width: view.width * 0.35
-                    horizontalAlignment: Text.AlignRight
-                    rightPadding: sensorFrame.rightPadding
-                    text: qsTr("Threshold")
-                }
+            T.Label {
+                id: title
+                objectName: "sensorViewTitle"
+                text: view.viewTitle
             }
+            T.ExpandButton {
+                id: expandButton
+                objectName: "sensorViewExpandButton"
+                panelWindow: panelWindow
+            }
+            Item {
+                Layout.fillWidth: true
+            }
+        }
+        T.Label {
+            objectName: "sensorEnableHeading"
+            Layout.preferredWidth: view.checkboxWidth
+            horizontalAlignment: Text.AlignHCenter
+            text: qsTr("Enable")
+        }
+        T.Label {
+            objectName: "sensorAlertHeading"
+            Layout.preferredWidth: view.checkboxWidth
+            horizontalAlignment: Text.AlignHCenter
+            text: qsTr("Alert")
+        }
+        T.Label {
+            id: thresholdHeading
+            objectName: "sensorThresholdHeading"
+
+            // Room for the heading, and for the widest caption beside its
+            // field in the rows (which take the refresh button's width too).
+            readonly property real minimumWidth: Math.max(implicitWidth, view.widest(thresholdCaptions)
+                                                          + view.thresholdFieldWidth + sensorFrame.rightPadding
+                                                          - refreshButton.implicitWidth)
+
+            Layout.fillWidth: true
+            Layout.minimumWidth: minimumWidth
+            Layout.preferredWidth: minimumWidth
+            Layout.maximumWidth: Math.max(minimumWidth, view.width * 0.35)
+            horizontalAlignment: Text.AlignRight
+            rightPadding: sensorFrame.rightPadding
+            text: qsTr("Threshold")
         }
         T.ToolButton {
             id: refreshButton
@@ -117,6 +171,7 @@ ColumnLayout {
                 width: sensorList.width
                 editor: sensorEditor
                 checkboxWidth: view.checkboxWidth
+                thresholdFieldWidth: view.thresholdFieldWidth
                 thresholdLabelWidth: thresholdHeading.width - sensorFrame.rightPadding + refreshButton.width
             }
         }

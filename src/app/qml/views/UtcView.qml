@@ -22,7 +22,9 @@ RowLayout {
     }
     T.Label {
         objectName: "utcTimeLabel"
-        text: VyxManager.tx.utcTime
+        // Only while shown: a hidden item that changes still costs the window
+        // a frame, every second on the connection page.
+        text: visible ? VyxManager.tx.utcTime : ""
         font.bold: false
         font.pointSize: 20
     }
