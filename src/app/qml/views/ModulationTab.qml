@@ -14,7 +14,6 @@ ColumnLayout {
     id: tab
 
     readonly property bool enableInput: g_enableInput // qmllint disable unqualified
-    readonly property bool vyx2: g_vyx2ModuleSelected // qmllint disable unqualified
 
     function showModulation(index) {
         modulationCombo.currentIndex = index >= 0 && index < modulationCombo.count ? index : -1
@@ -79,7 +78,7 @@ ColumnLayout {
     T.Note {
         objectName: "payloadLengthNote"
         text: qsTr("TX payloads length must be ") + VyxManager.tx.modulationModel.allowedSizeListStr
-              + qsTr(" bytes") + (tab.vyx2 ? qsTr(" (minus 2 bytes if ACK or downlink are enabled).") : ".")
+              + qsTr(" bytes") + (VyxManager.tx.payloadListModel.boardOffersOptions ? qsTr(" (minus 2 bytes if ACK or downlink are enabled).") : ".")
     }
 
     HelpDialog {

@@ -18,6 +18,8 @@ T.PanelView {
     id: view
 
     readonly property int payloadListSizeMax: 16
+    // The importance option of the rows, in the pre-pass profiles, where it is offered at all.
+    readonly property bool importantOptionShown: g_importantTxOptionEnabled && (g_prepassProfileSelected || g_prepassOnModuleProfileSelected) // qmllint disable unqualified
 
     // A sequence runs, or its last acknowledgement is awaited.
     readonly property bool txLocked: VyxManager.tx.sequenceRunning || VyxManager.tx.ackPending
@@ -62,21 +64,21 @@ T.PanelView {
         OptionHeading {
             objectName: "txAckHeading"
             text: qsTr("ACK")
-            visible: g_vyx2ModuleSelected // qmllint disable unqualified
+            visible: VyxManager.tx.payloadListModel.boardOffersOptions
             enabled: VyxManager.tx.payloadListModel.optionsOffered
             C.ToolTip.text: qsTr("Request the satellite acknowledgment")
         },
         OptionHeading {
             objectName: "txMailHeading"
             icon.source: "qrc:/images/mail.svg"
-            visible: g_vyx2ModuleSelected // qmllint disable unqualified
+            visible: VyxManager.tx.payloadListModel.boardOffersOptions
             enabled: VyxManager.tx.payloadListModel.optionsOffered
             C.ToolTip.text: qsTr("Check for any downlink message")
         },
         OptionHeading {
             objectName: "txImportantHeading"
             icon.source: "qrc:/images/exclamation.svg"
-            visible: g_importantTxOptionEnabled && (g_prepassProfileSelected || g_prepassOnModuleProfileSelected) // qmllint disable unqualified
+            visible: view.importantOptionShown
             C.ToolTip.text: qsTr("Increase repetition and QoS")
         }
     ]
@@ -145,7 +147,9 @@ T.PanelView {
         // keys do not move it.
         keyNavigationEnabled: !VyxManager.tx.sequenceRunning
         model: VyxManager.tx.payloadListModel
-        delegate: TxPayloadDelegate {}
+        delegate: TxPayloadDelegate {
+            importantOptionShown: view.importantOptionShown
+        }
 
         C.ScrollBar.vertical: C.ScrollBar {}
 
@@ -189,7 +193,7 @@ T.PanelView {
             icon.source: "qrc:/images/question.svg"
             opacity: 0.5
             C.ToolTip.text: qsTr("Payload allowed lengths depends on your modulation")
-                            + (g_vyx2ModuleSelected ? qsTr(" (if enabled, 2 bytes are used for ack or downlink options)") : "") // qmllint disable unqualified
+                            + (VyxManager.tx.payloadListModel.boardOffersOptions ? qsTr(" (if enabled, 2 bytes are used for ack or downlink options)") : "")
         }
     }
 
