@@ -1,9 +1,6 @@
 #include "startup.h"
 
-#include "payload.h"
-#include "sensormodel.h"
-#include "txmanager.h"
-#include "vyxboard.h"
+#include "handregisteredmodules.h"
 
 #include <QGuiApplication>
 #include <QLoggingCategory>
@@ -34,17 +31,11 @@ void setApplicationIdentity()
 
 void registerQmlTypes()
 {
-    static const char *const singletons[] = { "Settings", "Strings", "Style" };
-    for (const char *name : singletons) {
+    for (const char *name : HandRegisteredModules::singletons) {
         const QUrl url(QStringLiteral("qrc:/qml/singletons/%1.qml").arg(QLatin1String(name)));
         qmlRegisterSingletonType(url, name, 1, 0, name);
     }
-
-    // Types that only carry their enumerations; they are never created in QML.
-    qmlRegisterUncreatableType<VyxBoard>("VyxBoard", 1, 0, "Module", QString());
-    qmlRegisterUncreatableType<Payload>("Payload", 1, 0, "Status", QString());
-    qmlRegisterUncreatableType<TxManager>("TxManager", 1, 0, "Profile", QString());
-    qmlRegisterUncreatableType<SensorModel>("Sensor", 1, 0, "Id", QString());
+    HandRegisteredModules::registerEnumCarriers();
 }
 
 } // namespace

@@ -171,6 +171,19 @@ void PayloadModel::setOptionsOffered(bool offered)
     checkAllPayloads();
 }
 
+bool PayloadModel::boardOffersOptions() const
+{
+    return m_boardOffersOptions;
+}
+
+void PayloadModel::setBoardOffersOptions(bool offered)
+{
+    if (m_boardOffersOptions == offered)
+        return;
+    m_boardOffersOptions = offered;
+    emit boardOffersOptionsChanged();
+}
+
 QString PayloadModel::getMessage(const quint8 &row) const
 {
     const Payload *payload = payloadAt(row);

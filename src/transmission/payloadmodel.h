@@ -20,11 +20,14 @@
 // The acknowledgement and downlink options are in force only while they are
 // offered (optionsOffered): where they are not, each payload keeps the ones it
 // was given, but they count in no check and go with no transmission, so that
-// options the user cannot see change nothing.
+// options the user cannot see change nothing. The board may have them all the
+// same (boardOffersOptions), as the list's views then show: off, and out of
+// reach.
 class PayloadModel : public QAbstractListModel
 {
     Q_OBJECT
     Q_PROPERTY(bool optionsOffered READ optionsOffered NOTIFY optionsOfferedChanged)
+    Q_PROPERTY(bool boardOffersOptions READ boardOffersOptions NOTIFY boardOffersOptionsChanged)
 
 public:
     enum Role {
@@ -66,6 +69,10 @@ public:
     // until told otherwise. A change checks every payload again.
     bool optionsOffered() const;
     void setOptionsOffered(bool offered);
+    // Whether the connected board has the acknowledgement and downlink
+    // options, in force or not; true until told otherwise.
+    bool boardOffersOptions() const;
+    void setBoardOffersOptions(bool offered);
 
     // Row accessors for the sequence engine; a row past the end reads as a
     // default payload and is not written.
@@ -87,6 +94,7 @@ public slots:
 signals:
     void payloadChecked(uchar index, bool status);
     void optionsOfferedChanged();
+    void boardOffersOptionsChanged();
 
 private:
     Payload *payloadAt(int row) const;
@@ -97,4 +105,5 @@ private:
     QList<Payload *> m_payloadList;
     QList<uint> m_allowedSizes;
     bool m_optionsOffered = true;
+    bool m_boardOffersOptions = true;
 };

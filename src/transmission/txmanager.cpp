@@ -62,6 +62,8 @@ TxManager::TxManager(QObject *parent, Logger *logger, const RequestTxCallback &r
     resources.getSatelliteNextPass = getSatelliteNextPassCallback;
     m_engine = new TxSequenceEngine(resources, this);
     forwardEngineSignals();
+    // No board yet.
+    m_payloadListModel->setBoardOffersOptions(false);
 
     // Before the redundancy handler is connected, so that reading the stored
     // redundancy does not reach it.
@@ -399,7 +401,7 @@ void TxManager::processTxFailure()
 
 void TxManager::setBoardOffersPayloadOptions(const bool &offered)
 {
-    m_boardOffersPayloadOptions = offered;
+    m_payloadListModel->setBoardOffersOptions(offered);
     updatePayloadOptionsOffered();
 }
 
@@ -407,7 +409,7 @@ void TxManager::updatePayloadOptionsOffered()
 {
     // The pre-pass profile paces the transmissions itself and gives the module
     // no option to carry.
-    m_payloadListModel->setOptionsOffered(m_boardOffersPayloadOptions && selectedProfile() != PREPASS);
+    m_payloadListModel->setOptionsOffered(m_payloadListModel->boardOffersOptions() && selectedProfile() != PREPASS);
 }
 
 void TxManager::setSelectedProfile(TxManager::Profile profile)

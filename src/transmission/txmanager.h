@@ -111,9 +111,9 @@ public:
     // The module reported that its last transmission failed.
     void processTxFailure();
     // Whether the connected board offers the acknowledgement and downlink
-    // options; false without a board. They are in force (the payload list's
-    // optionsOffered) on such a board outside the pre-pass profile, which
-    // sends none.
+    // options (the payload list's boardOffersOptions); false without a board.
+    // They are in force (its optionsOffered) on such a board outside the
+    // pre-pass profile, which sends none.
     void setBoardOffersPayloadOptions(const bool &offered);
 
 public slots:
@@ -163,7 +163,6 @@ private:
     QString m_prepassFilePath;
     ModulationModel *m_modulationModel;
     PayloadModel *m_payloadListModel;
-    bool m_boardOffersPayloadOptions = false;
     bool m_computingSatelliteNextPass = false;
     TxSequenceEngine *m_engine;
     QSettings m_settings;

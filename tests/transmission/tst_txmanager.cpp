@@ -37,6 +37,8 @@ private slots:
     void periodicRedundancyFollowsProfile();
     void payloadOptionsOffered_data();
     void payloadOptionsOffered();
+    void payloadOptionsFollowTheBoard_data();
+    void payloadOptionsFollowTheBoard();
     void addPayloadItem_data();
     void addPayloadItem();
     void importRadioConfFile_data();
@@ -567,6 +569,33 @@ void TestTxManager::payloadOptionsOffered()
     tx->modulationModel()->setModulation(ModulationModel::LDA2);
     QCOMPARE(payloads->getStatus(0), offered ? Payload::ERROR : Payload::NONE);
     QVERIFY(payloads->getOptions(0).optionAck);
+}
+
+void TestTxManager::payloadOptionsFollowTheBoard_data()
+{
+    payloadOptionsOffered_data();
+}
+
+// Whether the board has the options at all, in force or not: the list's views
+// show them wherever it does, also in the pre-pass profile.
+void TestTxManager::payloadOptionsFollowTheBoard()
+{
+    QFETCH(bool, board);
+    QFETCH(int, profile);
+
+    TxManager *tx = m_bench->makeTx();
+    PayloadModel *payloads = tx->payloadListModel();
+    QSignalSpy changed(payloads, &PayloadModel::boardOffersOptionsChanged);
+    QVERIFY(!payloads->boardOffersOptions()); // no board yet
+    tx->setSelectedProfile(TxManager::Profile(profile));
+    tx->setBoardOffersPayloadOptions(board);
+    QCOMPARE(payloads->boardOffersOptions(), board);
+    QCOMPARE(changed.size(), board ? 1 : 0);
+    tx->setSelectedProfile(TxManager::PREPASS);
+    QCOMPARE(payloads->boardOffersOptions(), board);
+    // The board goes.
+    tx->setBoardOffersPayloadOptions(false);
+    QVERIFY(!payloads->boardOffersOptions());
 }
 
 void TestTxManager::addPayloadItem_data()

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls as C
 import QtQuick.Controls.Material as M
@@ -30,13 +32,35 @@ Item {
     signal windowOpened(int layoutId)
     signal windowClosed(int layoutId)
 
-    // A dashboard pane shows while its board calls for it and its view is not
-    // away in its own window; a column whose panes all hide gives its room to
-    // the others.
-    readonly property bool logPaneShown: !logView.inWindow
-    readonly property bool rxPaneShown: g_vyx2ModuleSelected && !rxView.inWindow // qmllint disable unqualified
-    readonly property bool txPaneShown: !g_roamletModuleSelected && !txView.inWindow // qmllint disable unqualified
-    readonly property bool sensorPaneShown: g_roamletModuleSelected && !sensorView.inWindow // qmllint disable unqualified
+    // A pane of the second or third column and the panel view it holds. It
+    // shows while its board calls for it and its view is not away in its own
+    // window; a column whose panes all hide gives its room to the others.
+    component PanelPane: T.Pane {
+        id: pane
+
+        required property T.PanelView view
+        required property bool boardShows
+        readonly property bool shown: boardShows && !view.inWindow
+
+        Layout.fillWidth: true
+        // Never narrower than its view's controls, as every panel.
+        Layout.minimumWidth: view.Layout.minimumWidth + leftPadding + rightPadding
+        Layout.fillHeight: true
+        visible: shown
+        mView: [view]
+
+        // The view's moves into its window and back are the dashboard's.
+        Connections {
+            target: pane.view
+
+            function onWindowOpened(layoutId) {
+                dashboard.windowOpened(layoutId)
+            }
+            function onWindowClosed(layoutId) {
+                dashboard.windowClosed(layoutId)
+            }
+        }
+    }
 
     // A notice: its text on its colour, centred over the footer row, up for as
     // long as the notice says.
@@ -340,53 +364,34 @@ Item {
             Layout.fillHeight: true
             Layout.preferredWidth: grid.width * (dashboard.largeDisplay ? 0.35 : 0.55)
             // The room its shown panes' controls take.
-            Layout.minimumWidth: Math.max(dashboard.logPaneShown ? logPane.Layout.minimumWidth : 0,
-                                          dashboard.rxPaneShown ? rxPane.Layout.minimumWidth : 0)
+            Layout.minimumWidth: Math.max(logPane.shown ? logPane.Layout.minimumWidth : 0,
+                                          rxPane.shown ? rxPane.Layout.minimumWidth : 0)
             Layout.preferredHeight: grid.height
             spacing: Style.size.panelMargin
-            visible: dashboard.logPaneShown || dashboard.rxPaneShown
+            visible: logPane.shown || rxPane.shown
 
-            T.Pane {
+            PanelPane {
                 id: logPane
                 objectName: "logPane"
-                Layout.fillWidth: true
-                // Never narrower than its view's controls, as every panel.
-                Layout.minimumWidth: logView.Layout.minimumWidth + leftPadding + rightPadding
-                Layout.fillHeight: true
                 Layout.preferredHeight: 0.6 * secondColumn.height
                 bottomPadding: Style.size.panelPadding
-                visible: dashboard.logPaneShown
-                mView: [
-                    LogView {
-                        id: logView
-                        objectName: "logView"
-                        anchors.fill: parent
-                        mParentPane: logPane
-                        onWindowOpened: (layoutId) => dashboard.windowOpened(layoutId)
-                        onWindowClosed: (layoutId) => dashboard.windowClosed(layoutId)
-                    }
-                ]
+                boardShows: true
+                view: LogView {
+                    objectName: "logView"
+                    mParentPane: logPane
+                }
             }
 
-            T.Pane {
+            PanelPane {
                 id: rxPane
                 objectName: "rxPane"
-                Layout.fillWidth: true
-                Layout.minimumWidth: rxView.Layout.minimumWidth + leftPadding + rightPadding
-                Layout.fillHeight: true
                 Layout.preferredHeight: 0.4 * secondColumn.height
                 bottomPadding: Style.size.panelPadding
-                visible: dashboard.rxPaneShown
-                mView: [
-                    RxView {
-                        id: rxView
-                        objectName: "rxView"
-                        anchors.fill: parent
-                        mParentPane: rxPane
-                        onWindowOpened: (layoutId) => dashboard.windowOpened(layoutId)
-                        onWindowClosed: (layoutId) => dashboard.windowClosed(layoutId)
-                    }
-                ]
+                boardShows: g_vyx2ModuleSelected // qmllint disable unqualified
+                view: RxView {
+                    objectName: "rxView"
+                    mParentPane: rxPane
+                }
             }
         }
 
@@ -399,50 +404,32 @@ Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
             Layout.preferredWidth: grid.width * (dashboard.largeDisplay ? 0.35 : 0.55)
-            Layout.minimumWidth: Math.max(dashboard.txPaneShown ? txPane.Layout.minimumWidth : 0,
-                                          dashboard.sensorPaneShown ? sensorPane.Layout.minimumWidth : 0)
+            Layout.minimumWidth: Math.max(txPane.shown ? txPane.Layout.minimumWidth : 0,
+                                          sensorPane.shown ? sensorPane.Layout.minimumWidth : 0)
             Layout.preferredHeight: grid.height
             spacing: Style.size.panelMargin
-            visible: dashboard.txPaneShown || dashboard.sensorPaneShown
+            visible: txPane.shown || sensorPane.shown
 
-            T.Pane {
+            PanelPane {
                 id: txPane
                 objectName: "txPane"
-                Layout.fillWidth: true
-                Layout.minimumWidth: txView.Layout.minimumWidth + leftPadding + rightPadding
-                Layout.fillHeight: true
                 Layout.topMargin: dashboard.largeDisplay ? 0 : Style.size.panelPadding
-                visible: dashboard.txPaneShown
-                mView: [
-                    TxView {
-                        id: txView
-                        objectName: "txView"
-                        anchors.fill: parent
-                        mParentPane: txPane
-                        onWindowOpened: (layoutId) => dashboard.windowOpened(layoutId)
-                        onWindowClosed: (layoutId) => dashboard.windowClosed(layoutId)
-                    }
-                ]
+                boardShows: !g_roamletModuleSelected // qmllint disable unqualified
+                view: TxView {
+                    objectName: "txView"
+                    mParentPane: txPane
+                }
             }
 
-            T.Pane {
+            PanelPane {
                 id: sensorPane
                 objectName: "sensorPane"
-                Layout.fillWidth: true
-                Layout.minimumWidth: sensorView.Layout.minimumWidth + leftPadding + rightPadding
-                Layout.fillHeight: true
                 Layout.topMargin: dashboard.largeDisplay ? 0 : Style.size.panelPadding
-                visible: dashboard.sensorPaneShown
-                mView: [
-                    SensorView {
-                        id: sensorView
-                        objectName: "sensorView"
-                        anchors.fill: parent
-                        mParentPane: sensorPane
-                        onWindowOpened: (layoutId) => dashboard.windowOpened(layoutId)
-                        onWindowClosed: (layoutId) => dashboard.windowClosed(layoutId)
-                    }
-                ]
+                boardShows: g_roamletModuleSelected // qmllint disable unqualified
+                view: SensorView {
+                    objectName: "sensorView"
+                    mParentPane: sensorPane
+                }
             }
         }
     }

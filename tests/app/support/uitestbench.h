@@ -26,10 +26,11 @@
 //
 // What the bench does:
 // - start() runs Startup::start, the program's own start-up, with the default
-//   main window (or another QML file, e.g. a small harness under tests/app/qml
-//   at qrc:/tests/...), in a throw-away per-user settings store and working
-//   directory (never the user's own); stop() ends the engine as the program's
-//   exit does, and a later start() sees what the run stored (a "next start").
+//   main window (or another main QML file, by its URL; a small harness made
+//   from QML text is what create() is for), in a throw-away per-user settings
+//   store and working directory (never the user's own); stop() ends the
+//   engine as the program's exit does, and a later start() sees what the run
+//   stored (a "next start").
 //   Settings can be written before start() with setSetting().
 // - Every QML warning (the engine's warnings, binding loops, images or fonts
 //   that fail to load, any warning message) is collected from the start on,

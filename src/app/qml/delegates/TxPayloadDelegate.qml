@@ -27,11 +27,14 @@ C.ItemDelegate {
     required property bool optionImportant
     required property int txCount
     required property int status
+    // The importance switch shows where the view shows its heading.
+    required property bool importantOptionShown
 
     readonly property bool running: VyxManager.tx.sequenceRunning
     readonly property bool enableEditing: !running || index > payloadRow.ListView.view.currentIndex
-    // Options that are not offered (another board, the pre-pass profile) stay
-    // stored, but the row shows them off, as they are sent.
+    // The board's options show, but where they are not offered (the pre-pass
+    // profile) they stay stored and the row shows them off, as they are sent.
+    readonly property bool optionsShown: VyxManager.tx.payloadListModel.boardOffersOptions
     readonly property bool optionsOffered: VyxManager.tx.payloadListModel.optionsOffered
     readonly property string shownMessage: HexText.spaced(message)
 
@@ -135,7 +138,7 @@ C.ItemDelegate {
                 objectName: "txPayloadAck" + payloadRow.index
                 topPadding: 0
                 bottomPadding: 0
-                visible: g_vyx2ModuleSelected // qmllint disable unqualified
+                visible: payloadRow.optionsShown
                 checked: payloadRow.optionAck && payloadRow.optionsOffered
                 enabled: payloadRow.enableEditing && payloadRow.optionsOffered
                 onToggled: editor.setAck(checked)
@@ -144,7 +147,7 @@ C.ItemDelegate {
                 objectName: "txPayloadMail" + payloadRow.index
                 topPadding: 0
                 bottomPadding: 0
-                visible: g_vyx2ModuleSelected // qmllint disable unqualified
+                visible: payloadRow.optionsShown
                 checked: payloadRow.optionMail && payloadRow.optionsOffered
                 enabled: payloadRow.enableEditing && payloadRow.optionsOffered
                 onToggled: editor.setMail(checked)
@@ -153,7 +156,7 @@ C.ItemDelegate {
                 objectName: "txPayloadImportant" + payloadRow.index
                 topPadding: 0
                 bottomPadding: 0
-                visible: g_importantTxOptionEnabled && (g_prepassProfileSelected || g_prepassOnModuleProfileSelected) // qmllint disable unqualified
+                visible: payloadRow.importantOptionShown
                 checked: payloadRow.optionImportant
                 enabled: payloadRow.enableEditing
                 onToggled: editor.setImportant(checked)

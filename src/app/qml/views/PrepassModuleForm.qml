@@ -25,8 +25,8 @@ RowLayout {
     function showPosition() {
         const profile = VyxManager.tx.prepassProfile
         const decimals = PassFieldLimits.coordinateDecimals
-        latitudeField.text = DecimalText.shown(latitudeField.text, profile.position.latitude, decimals)
-        longitudeField.text = DecimalText.shown(longitudeField.text, profile.position.longitude, decimals)
+        latitude.text = DecimalText.shown(latitude.text, profile.position.latitude, decimals)
+        longitude.text = DecimalText.shown(longitude.text, profile.position.longitude, decimals)
     }
 
     function showConfig() {
@@ -38,7 +38,7 @@ RowLayout {
     }
 
     function setPosition() {
-        VyxManager.setGnssPosition(DecimalText.toNumber(latitudeField.text), DecimalText.toNumber(longitudeField.text))
+        VyxManager.setGnssPosition(DecimalText.toNumber(latitude.text), DecimalText.toNumber(longitude.text))
     }
 
     function setConfig() {
@@ -63,6 +63,38 @@ RowLayout {
     Component.onCompleted: {
         showPosition()
         showConfig()
+    }
+
+    // A coordinate of the GNSS position and its unit: degrees from -limit
+    // to limit. Only a VYX2 takes a position from the user.
+    component CoordinateRow: RowLayout {
+        id: row
+
+        required property string fieldName
+        required property string tooltip
+        required property real limit
+        property alias text: field.text
+        readonly property alias acceptableInput: field.acceptableInput
+
+        Layout.alignment: Qt.AlignRight
+
+        T.InputTextField {
+            id: field
+            objectName: row.fieldName
+            implicitWidth: 110
+            enabled: g_vyx2ModuleSelected && g_enableInput // qmllint disable unqualified
+            C.ToolTip.text: row.tooltip
+            validator: T.DoubleValidator {
+                bottom: -row.limit
+                top: row.limit
+                decimals: PassFieldLimits.coordinateDecimals
+            }
+        }
+        C.Label {
+            text: "°"
+            font.italic: true
+            font.pointSize: 10
+        }
     }
 
     Connections {
@@ -98,7 +130,7 @@ RowLayout {
             T.SetButton {
                 objectName: "positionSetButton"
                 visible: !g_roamletModuleSelected // qmllint disable unqualified
-                enabled: latitudeField.acceptableInput && longitudeField.acceptableInput && g_enableInput // qmllint disable unqualified
+                enabled: latitude.acceptableInput && longitude.acceptableInput && g_enableInput // qmllint disable unqualified
                 onClicked: form.setPosition()
             }
         }
@@ -106,51 +138,21 @@ RowLayout {
         C.Label {
             text: qsTr("Latitude")
         }
-        RowLayout {
-            Layout.alignment: Qt.AlignRight
-
-            T.InputTextField {
-                id: latitudeField
-                objectName: "latitudeField"
-                implicitWidth: 110
-                enabled: g_vyx2ModuleSelected && g_enableInput // qmllint disable unqualified
-                C.ToolTip.text: qsTr("Geodetic latitude of the beacon")
-                validator: T.DoubleValidator {
-                    bottom: -PassFieldLimits.latitude
-                    top: PassFieldLimits.latitude
-                    decimals: PassFieldLimits.coordinateDecimals
-                }
-            }
-            C.Label {
-                text: "°"
-                font.italic: true
-                font.pointSize: 10
-            }
+        CoordinateRow {
+            id: latitude
+            fieldName: "latitudeField"
+            tooltip: qsTr("Geodetic latitude of the beacon")
+            limit: PassFieldLimits.latitude
         }
 
         C.Label {
             text: qsTr("Longitude")
         }
-        RowLayout {
-            Layout.alignment: Qt.AlignRight
-
-            T.InputTextField {
-                id: longitudeField
-                objectName: "longitudeField"
-                implicitWidth: 110
-                enabled: g_vyx2ModuleSelected && g_enableInput // qmllint disable unqualified
-                C.ToolTip.text: qsTr("Geodetic longitude of the beacon")
-                validator: T.DoubleValidator {
-                    bottom: -PassFieldLimits.longitude
-                    top: PassFieldLimits.longitude
-                    decimals: PassFieldLimits.coordinateDecimals
-                }
-            }
-            C.Label {
-                text: "°"
-                font.italic: true
-                font.pointSize: 10
-            }
+        CoordinateRow {
+            id: longitude
+            fieldName: "longitudeField"
+            tooltip: qsTr("Geodetic longitude of the beacon")
+            limit: PassFieldLimits.longitude
         }
 
         T.Label {

@@ -135,12 +135,18 @@ ColumnLayout {
         }
     }
 
-    // The passes of the imported file, under their heading.
-    C.Frame {
-        objectName: "importedPassFrame"
-        Layout.fillWidth: true
-        Layout.fillHeight: true
-        visible: !view.satellitesChosen && !view.moduleSchedules
+    // A pass table: the heading over a row per pass. The imported file's
+    // table scrolls in the room it is given; the module's is as high as its
+    // row.
+    component PassTable: C.Frame {
+        id: table
+
+        required property var passes
+        required property string listName
+        // Successful orbit-data downloads so far, for the rows' downlink cells.
+        required property int aopDownloads
+        property bool scrolling: false
+        readonly property int count: rows.count
 
         ColumnLayout {
             anchors.fill: parent
@@ -151,14 +157,27 @@ ColumnLayout {
                 isHeader: true
             }
             ListView {
-                id: importedPasses
-                objectName: "importedPassList"
+                id: rows
+                objectName: table.listName
                 Layout.fillWidth: true
-                Layout.fillHeight: true
-                clip: true
+                Layout.fillHeight: table.scrolling
+                Layout.preferredHeight: table.scrolling ? -1 : contentHeight
+                clip: table.scrolling
+                interactive: table.scrolling
                 boundsBehavior: Flickable.StopAtBounds
-                model: VyxManager.tx.prepassListModel
-                delegate: passDelegate
+                model: table.passes
+                delegate: PrepassTableDelegate {
+                    required property int index
+                    required satelliteName
+                    required startUTC
+                    required duration
+                    required middleElevation
+                    required isActive
+
+                    width: ListView.view.width
+                    rowIndex: index
+                    aopDownloads: table.aopDownloads
+                }
                 displaced: Transition {
                     NumberAnimation {
                         properties: "x,y"
@@ -166,10 +185,23 @@ ColumnLayout {
                     }
                 }
                 C.ScrollBar.vertical: C.ScrollBar {
-                    policy: C.ScrollBar.AsNeeded
+                    policy: table.scrolling ? C.ScrollBar.AsNeeded : C.ScrollBar.AlwaysOff
                 }
             }
         }
+    }
+
+    // The passes of the imported file.
+    PassTable {
+        id: importedPasses
+        objectName: "importedPassFrame"
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+        visible: !view.satellitesChosen && !view.moduleSchedules
+        passes: VyxManager.tx.prepassListModel
+        listName: "importedPassList"
+        aopDownloads: aopDownload.successCount
+        scrolling: true
 
         ColumnLayout {
             objectName: "noPassData"
@@ -198,48 +230,15 @@ ColumnLayout {
         }
     }
 
-    // The module's next pass, under the same heading.
-    C.Frame {
+    // The module's next pass.
+    PassTable {
         objectName: "nextPassFrame"
         Layout.fillWidth: true
         Layout.minimumHeight: 65
         visible: !view.satellitesChosen && view.moduleSchedules
-
-        ColumnLayout {
-            anchors.fill: parent
-            spacing: 0
-
-            PrepassTableDelegate {
-                Layout.fillWidth: true
-                isHeader: true
-            }
-            ListView {
-                objectName: "nextPassList"
-                Layout.fillWidth: true
-                Layout.preferredHeight: contentHeight
-                interactive: false
-                model: VyxManager.tx.prepassProfile.nextPassModel
-                delegate: passDelegate
-            }
-        }
-    }
-
-    // A row of either table.
-    Component {
-        id: passDelegate
-
-        PrepassTableDelegate {
-            required property int index
-            required satelliteName
-            required startUTC
-            required duration
-            required middleElevation
-            required isActive
-
-            width: ListView.view.width
-            rowIndex: index
-            aopDownloads: aopDownload.successCount
-        }
+        passes: VyxManager.tx.prepassProfile.nextPassModel
+        listName: "nextPassList"
+        aopDownloads: aopDownload.successCount
     }
 
     C.ScrollView {

@@ -8,33 +8,20 @@ import "../delegates"
 import "../dialogs"
 import "../types" as T
 
-// The Roamlet's sensors (third dashboard column): which are acquired, which
-// raise alerts, their thresholds and the acquisition period. Changes stay in
-// the board's sensor model until the configuration upload; the refresh button
-// reads the device's settings back.
-// A panel view: it sits in mParentPane, the dashboard pane that holds it,
-// and its expand button moves it into a window of its own; it then emits
-// windowOpened(layoutId) and, back in its pane, windowClosed(layoutId), which
-// the dashboard forwards as its own.
-ColumnLayout {
+// The Roamlet's sensors (third dashboard column), a panel view: which are
+// acquired, which raise alerts, their thresholds and the acquisition period.
+// Changes stay in the board's sensor model until the configuration upload;
+// the refresh button reads the device's settings back.
+T.PanelView {
     id: view
 
-    required property T.Pane mParentPane
     // Width of the Enable and Alert columns.
     readonly property real checkboxWidth: 60
     // Width of the rows' threshold fields.
     readonly property real thresholdFieldWidth: 120
-    // The dashboard column the view belongs to: 1 second, 2 third.
-    readonly property int layoutId: 2
-    readonly property string viewTitle: qsTr("Sensors config")
 
-    // In its own window, not in its dashboard pane.
-    readonly property bool inWindow: panelWindow.visible
-
-    signal windowOpened(int layoutId)
-    signal windowClosed(int layoutId)
-
-    clip: true
+    layoutId: 2
+    viewTitle: qsTr("Sensors config")
 
     SensorSettingsEditor {
         id: sensorEditor
@@ -90,43 +77,20 @@ ColumnLayout {
     // view where there is room, over the thresholds and their captions
     // (never narrower than the widest); the refresh button over the frame's
     // right edge.
-    RowLayout {
-        objectName: "sensorViewHeader"
-        Layout.fillWidth: true
-        spacing: 0
-
-        RowLayout {
-            Layout.fillWidth: true
-            Layout.minimumWidth: Math.max(title.implicitWidth + expandButton.implicitWidth,
-                                          sensorFrame.leftPadding + view.widest(names))
-            spacing: 0
-
-            T.Label {
-                id: title
-                objectName: "sensorViewTitle"
-                text: view.viewTitle
-            }
-            T.ExpandButton {
-                id: expandButton
-                objectName: "sensorViewExpandButton"
-                panelWindow: panelWindow
-            }
-            Item {
-                Layout.fillWidth: true
-            }
-        }
+    titleMinimumWidth: Math.max(view.titleImplicitWidth, sensorFrame.leftPadding + view.widest(names))
+    headerItems: [
         T.Label {
             objectName: "sensorEnableHeading"
             Layout.preferredWidth: view.checkboxWidth
             horizontalAlignment: Text.AlignHCenter
             text: qsTr("Enable")
-        }
+        },
         T.Label {
             objectName: "sensorAlertHeading"
             Layout.preferredWidth: view.checkboxWidth
             horizontalAlignment: Text.AlignHCenter
             text: qsTr("Alert")
-        }
+        },
         T.Label {
             id: thresholdHeading
             objectName: "sensorThresholdHeading"
@@ -144,7 +108,7 @@ ColumnLayout {
             horizontalAlignment: Text.AlignRight
             rightPadding: sensorFrame.rightPadding
             text: qsTr("Threshold")
-        }
+        },
         T.ToolButton {
             id: refreshButton
             objectName: "sensorsRefreshButton"
@@ -152,7 +116,7 @@ ColumnLayout {
             C.ToolTip.text: qsTr("Get onboard configuration")
             onClicked: VyxManager.getSensorsConfig()
         }
-    }
+    ]
 
     C.Frame {
         id: sensorFrame
@@ -216,15 +180,5 @@ ColumnLayout {
         Item {
             Layout.fillWidth: true
         }
-    }
-
-    T.PanelWindow {
-        id: panelWindow
-        objectName: "sensorViewWindow"
-        view: view
-        parentPane: view.mParentPane
-        title: view.viewTitle
-        onViewExpanded: view.windowOpened(view.layoutId)
-        onViewReturned: view.windowClosed(view.layoutId)
     }
 }

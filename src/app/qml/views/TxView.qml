@@ -10,21 +10,16 @@ import "../delegates"
 import "../dialogs"
 import "../types" as T
 
-// The payloads and the transmission sequence (third dashboard column): the
-// user composes up to payloadListSizeMax payloads, starts a sequence of 1 to
-// 10 repeats, follows its progress and its countdown, and stops or resets it.
-// A panel view: it sits in mParentPane, the dashboard pane that holds it,
-// and its expand button moves it into a window of its own; it then emits
-// windowOpened(layoutId) and, back in its pane, windowClosed(layoutId), which
-// the dashboard forwards as its own.
-ColumnLayout {
+// The payloads and the transmission sequence (third dashboard column), a
+// panel view: the user composes up to payloadListSizeMax payloads, starts a
+// sequence of 1 to 10 repeats, follows its progress and its countdown, and
+// stops or resets it.
+T.PanelView {
     id: view
 
-    required property T.Pane mParentPane
-    // The dashboard column the view belongs to: 1 second, 2 third.
-    readonly property int layoutId: 2
-    readonly property string viewTitle: qsTr("Tx payloads")
     readonly property int payloadListSizeMax: 16
+    // The importance option of the rows, in the pre-pass profiles, where it is offered at all.
+    readonly property bool importantOptionShown: g_importantTxOptionEnabled && (g_prepassProfileSelected || g_prepassOnModuleProfileSelected) // qmllint disable unqualified
 
     // A sequence runs, or its last acknowledgement is awaited.
     readonly property bool txLocked: VyxManager.tx.sequenceRunning || VyxManager.tx.ackPending
@@ -38,11 +33,11 @@ ColumnLayout {
                                    && (g_prepassOnModuleProfileSelected ? !VyxManager.tx.computingSatelliteNextPass // qmllint disable unqualified
                                                                         : !VyxManager.tx.ackPending)
 
-    // In its own window, not in its dashboard pane.
-    readonly property bool inWindow: panelWindow.visible
-
-    signal windowOpened(int layoutId)
-    signal windowClosed(int layoutId)
+    // A heading of the rows' option switches.
+    component OptionHeading: T.ToolButton {
+        Layout.leftMargin: 9
+        Layout.rightMargin: 9
+    }
 
     function addPayload() {
         VyxManager.tx.addPayloadItem("")
@@ -63,7 +58,30 @@ ColumnLayout {
         txSequenceCompleted = false
     }
 
-    clip: true
+    layoutId: 2
+    viewTitle: qsTr("Tx payloads")
+    headerItems: [
+        OptionHeading {
+            objectName: "txAckHeading"
+            text: qsTr("ACK")
+            visible: VyxManager.tx.payloadListModel.boardOffersOptions
+            enabled: VyxManager.tx.payloadListModel.optionsOffered
+            C.ToolTip.text: qsTr("Request the satellite acknowledgment")
+        },
+        OptionHeading {
+            objectName: "txMailHeading"
+            icon.source: "qrc:/images/mail.svg"
+            visible: VyxManager.tx.payloadListModel.boardOffersOptions
+            enabled: VyxManager.tx.payloadListModel.optionsOffered
+            C.ToolTip.text: qsTr("Check for any downlink message")
+        },
+        OptionHeading {
+            objectName: "txImportantHeading"
+            icon.source: "qrc:/images/exclamation.svg"
+            visible: view.importantOptionShown
+            C.ToolTip.text: qsTr("Increase repetition and QoS")
+        }
+    ]
 
     ConnectionPopups {
         manager: VyxManager
@@ -106,50 +124,6 @@ ColumnLayout {
         nextPasses: VyxManager.tx.prepassProfile.nextPassModel
     }
 
-    RowLayout {
-        objectName: "txViewHeader"
-        Layout.fillWidth: true
-        spacing: 0
-
-        T.Label {
-            text: view.viewTitle
-        }
-        T.ExpandButton {
-            objectName: "txViewExpandButton"
-            panelWindow: panelWindow
-        }
-        Item {
-            Layout.fillWidth: true
-        }
-        // Headings of the rows' option switches.
-        T.ToolButton {
-            objectName: "txAckHeading"
-            Layout.leftMargin: 9
-            Layout.rightMargin: 9
-            text: qsTr("ACK")
-            visible: g_vyx2ModuleSelected // qmllint disable unqualified
-            enabled: VyxManager.tx.payloadListModel.optionsOffered
-            C.ToolTip.text: qsTr("Request the satellite acknowledgment")
-        }
-        T.ToolButton {
-            objectName: "txMailHeading"
-            Layout.leftMargin: 9
-            Layout.rightMargin: 9
-            icon.source: "qrc:/images/mail.svg"
-            visible: g_vyx2ModuleSelected // qmllint disable unqualified
-            enabled: VyxManager.tx.payloadListModel.optionsOffered
-            C.ToolTip.text: qsTr("Check for any downlink message")
-        }
-        T.ToolButton {
-            objectName: "txImportantHeading"
-            Layout.leftMargin: 9
-            Layout.rightMargin: 9
-            icon.source: "qrc:/images/exclamation.svg"
-            visible: g_importantTxOptionEnabled && (g_prepassProfileSelected || g_prepassOnModuleProfileSelected) // qmllint disable unqualified
-            C.ToolTip.text: qsTr("Increase repetition and QoS")
-        }
-    }
-
     C.Label {
         objectName: "txStatusLine"
         Layout.fillWidth: true
@@ -173,7 +147,9 @@ ColumnLayout {
         // keys do not move it.
         keyNavigationEnabled: !VyxManager.tx.sequenceRunning
         model: VyxManager.tx.payloadListModel
-        delegate: TxPayloadDelegate {}
+        delegate: TxPayloadDelegate {
+            importantOptionShown: view.importantOptionShown
+        }
 
         C.ScrollBar.vertical: C.ScrollBar {}
 
@@ -217,7 +193,7 @@ ColumnLayout {
             icon.source: "qrc:/images/question.svg"
             opacity: 0.5
             C.ToolTip.text: qsTr("Payload allowed lengths depends on your modulation")
-                            + (g_vyx2ModuleSelected ? qsTr(" (if enabled, 2 bytes are used for ack or downlink options)") : "") // qmllint disable unqualified
+                            + (VyxManager.tx.payloadListModel.boardOffersOptions ? qsTr(" (if enabled, 2 bytes are used for ack or downlink options)") : "")
         }
     }
 
@@ -317,15 +293,5 @@ ColumnLayout {
             linkColor: Style.color.ortanePink
             onLinkActivated: (link) => ExternalLinks.open(link)
         }
-    }
-
-    T.PanelWindow {
-        id: panelWindow
-        objectName: "txViewWindow"
-        view: view
-        parentPane: view.mParentPane
-        title: view.viewTitle
-        onViewExpanded: view.windowOpened(view.layoutId)
-        onViewReturned: view.windowClosed(view.layoutId)
     }
 }

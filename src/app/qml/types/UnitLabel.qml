@@ -1,0 +1,7 @@
+import QtQuick
+
+// The unit after a field.
+Label {
+    font.italic: true
+    font.pointSize: 10
+}
