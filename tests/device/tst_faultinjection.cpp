@@ -317,6 +317,10 @@ void TestFaultInjection::hangUpInSequence()
     // Each payload twice, one second apart. A Roamlet's connection read the
     // module's own profile, and the next connection reads it again.
     tx->setSelectedProfile(TxManager::PERIODIC);
+    // The first transmission's report comes well before the requests of the
+    // second one, a second after the first: a report that a loaded machine
+    // delays into their waits would end one as if it were its answer.
+    b.device.setTransmissionTime(200);
     const QStringList beforeFault = b.heldData();
 
     tx->start(1);

@@ -12,9 +12,6 @@ namespace {
 // other end before the line goes dead.
 constexpr int HangUpDelayMs = 20;
 
-// From a transmission's acknowledgement to its report.
-constexpr int TransmissionMs = 1000;
-
 } // namespace
 
 SimulatedBoard::SimulatedBoard(VyxBoard::Module board, QObject *parent)
@@ -114,6 +111,11 @@ void SimulatedBoard::setLineInterval(int milliseconds)
     m_lineInterval = milliseconds;
 }
 
+void SimulatedBoard::setTransmissionTime(int milliseconds)
+{
+    m_transmissionMs = milliseconds;
+}
+
 void SimulatedBoard::setByteInterval(int milliseconds)
 {
     m_byteInterval = milliseconds;
@@ -153,7 +155,7 @@ void SimulatedBoard::onRequest(const QString &request)
     // for it.
     if (cmdId == AtCmdHandler::TX && !m_replies.contains(request) && m_script.reportsTransmissions()) {
         queueLines({ QStringLiteral("+OK") }, delay);
-        QTimer::singleShot(delay + TransmissionMs, this, [this, lines] { queueLines(lines, 0); });
+        QTimer::singleShot(delay + m_transmissionMs, this, [this, lines] { queueLines(lines, 0); });
         return;
     }
     queueLines(lines, delay);

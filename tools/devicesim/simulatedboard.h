@@ -58,6 +58,9 @@ public:
     void setAnswerDelay(AtCmdHandler::CmdId cmdId, int milliseconds);
     // The same for every command without a delay of its own.
     void setAnswerDelay(int milliseconds);
+    // From a transmission's acknowledgement to its report (a second by
+    // default).
+    void setTransmissionTime(int milliseconds);
     // Pause between the lines of one answer (0: written together).
     void setLineInterval(int milliseconds);
     // Every answer goes out one byte at a time, this far apart (0: whole).
@@ -96,6 +99,7 @@ private:
     int m_resetDelay = 50;
     int m_lineInterval = 0;
     int m_byteInterval = 0;
+    int m_transmissionMs = 1000;
     int m_answerDelay = 0;
     int m_hangUpCmd = -1; // the command whose request ends in a hang-up, -1: none
     int m_linesBeforeHangUp = 0;
