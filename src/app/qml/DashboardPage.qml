@@ -137,10 +137,13 @@ Item {
                 boundsBehavior: Flickable.StopAtBounds
                 clip: true
 
-                // In sight whenever some of the panes are out of it.
+                // In sight whenever some of the panes are out of it. Always on
+                // while shown: the style's fading in and out would otherwise
+                // run, out of sight too, and cost the window frames at rest.
                 C.ScrollBar.horizontal: C.ScrollBar {
                     objectName: "dashboardFirstColumnScrollBar"
-                    policy: panesArea.contentWidth > panesArea.width ? C.ScrollBar.AlwaysOn : C.ScrollBar.AlwaysOff
+                    policy: C.ScrollBar.AlwaysOn
+                    visible: panesArea.contentWidth > panesArea.width
                 }
 
                 ColumnLayout {
